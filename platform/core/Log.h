@@ -19,31 +19,31 @@ struct LogLine {
 
 // Where log lines go. A log has any number of sinks; each sees every line in order.
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void write(const LogLine& line) = 0;
 };
 
 // Prints "[warning] text" lines to standard error.
 class ConsoleLogSink : public LogSink {
-public:
+  public:
     void write(const LogLine& line) override;
 };
 
 // Keeps every line, for tests and for the scenario runner's log expectations.
 class CapturingLogSink : public LogSink {
-public:
+  public:
     void write(const LogLine& line) override { lines_.push_back(line); }
     const std::vector<LogLine>& lines() const { return lines_; }
     bool contains(LogLevel level, std::string_view text) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<LogLine> lines_;
 };
 
 class Log {
-public:
+  public:
     void addSink(std::shared_ptr<LogSink> sink) { sinks_.push_back(std::move(sink)); }
     void removeSink(const LogSink* sink);
 
@@ -52,7 +52,7 @@ public:
     void warning(std::string text) { write(LogLevel::Warning, std::move(text)); }
     void error(std::string text) { write(LogLevel::Error, std::move(text)); }
 
-private:
+  private:
     std::vector<std::shared_ptr<LogSink>> sinks_;
 };
 

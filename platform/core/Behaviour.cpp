@@ -1,0 +1,71 @@
+#include "platform/core/Behaviour.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+
+namespace bd {
+
+const TypeInfo& Behaviour::typeInfo() const {
+    static const TypeInfo plain("Behaviour");
+    return plain;
+}
+
+void Behaviour::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    engine().behaviourEnabledChanged(*this);
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && object().activeInHierarchy();
+}
+
+SequenceHandle Behaviour::startSequence(Sequence sequence) {
+    Engine& e = engine();
+    if (!object().activeInHierarchy()) {
+        e.log().error("Cannot start a sequence on inactive object " + object().path());
+        return {};
+    }
+    // Forget finished sequences before the list grows, so it stays as long as what runs.
+    if (sequences_.size() >= 16) {
+        std::erase_if(sequences_, [&](SequenceId id) { return !e.sequences().running(id); });
+    }
+    const SequenceId id = e.sequences().start(std::move(sequence), this);
+    if (e.sequences().running(id)) sequences_.push_back(id);
+    return SequenceHandle(&e.sequences(), id);
+}
+
+void Behaviour::stopAllSequences() {
+    auto ids = std::move(sequences_);
+    sequences_.clear();
+    for (SequenceId id : ids) engine().sequences().stop(id);
+}
+
+void Behaviour::invoke(std::string_view operation, double seconds) {
+    Engine& e = engine();
+    e.delayedCalls().schedule(*this, std::string(operation),
+                              e.clock().gameTicks() + secondsToTicks(std::max(seconds, 0.0)),
+                              e.clock().frame());
+}
+
+void Behaviour::cancelInvoke(std::string_view operation) {
+    engine().delayedCalls().cancel(*this, operation);
+}
+
+bool Behaviour::isInvoking(std::string_view operation) const {
+    return engine().delayedCalls().pending(*this, operation);
+}
+
+bool Behaviour::callOperation(std::string_view operation, int argument) {
+    const TypeInfo::Operation* op = typeInfo().findOperation(operation);
+    if (!op) {
+        engine().log().error(typeName() + " has no operation " + std::string(operation));
+        return false;
+    }
+    op->call(*this, argument);
+    return true;
+}
+
+}  // namespace bd

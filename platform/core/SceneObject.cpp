@@ -1,0 +1,90 @@
+#include "platform/core/SceneObject.h"
+
+#include "platform/core/Engine.h"
+
+namespace bd {
+
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    engine_->notifyActiveChanged(*this, active);
+    const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
+    const bool now = active && parentActive;
+    if (now == activeInHierarchy_) return;
+    if (now) {
+        engine_->activateTree(*this);
+    } else {
+        engine_->deactivateTree(*this);
+    }
+}
+
+SceneObject* SceneObject::child(std::size_t index) const {
+    return index < children_.size() ? children_[index].get() : nullptr;
+}
+
+SceneObject* SceneObject::child(int index) const {
+    return index < 0 ? nullptr : child(static_cast<std::size_t>(index));
+}
+
+SceneObject& SceneObject::addChild(std::string name) {
+    auto created = std::make_unique<SceneObject>(*engine_, std::move(name));
+    created->parent_ = this;
+    created->activeInHierarchy_ = activeInHierarchy_;
+    children_.push_back(std::move(created));
+    return *children_.back();
+}
+
+SceneObject* SceneObject::findDescendant(std::string_view name) const {
+    for (const auto& c : children_) {
+        if (c->name_ == name) return c.get();
+        if (SceneObject* hit = c->findDescendant(name)) return hit;
+    }
+    return nullptr;
+}
+
+Vec3 SceneObject::position() const {
+    return parent_ ? parent_->position() + parent_->rotation().rotate(localPosition_)
+                   : localPosition_;
+}
+
+Quat SceneObject::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void SceneObject::setPosition(Vec3 world) {
+    localPosition_ =
+        parent_ ? parent_->rotation().inverse().rotate(world - parent_->position()) : world;
+}
+
+void SceneObject::setRotation(Quat world) {
+    localRotation_ = parent_ ? parent_->rotation().inverse() * world : world;
+}
+
+void SceneObject::destroy() {
+    if (destroyRequested_) return;
+    destroyRequested_ = true;
+    engine_->queueDestroy(*this);
+}
+
+std::string SceneObject::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component) {
+    component->object_ = this;
+    components_.push_back(std::move(component));
+    components_.back()->onAttached();
+}
+
+void SceneObject::attachBehaviour(Behaviour& behaviour, bool wantsUpdate, bool wantsLateUpdate) {
+    behaviour.wantsUpdate_ = wantsUpdate;
+    behaviour.wantsLateUpdate_ = wantsLateUpdate;
+    engine_->onBehaviourAttached(behaviour);
+}
+
+}  // namespace bd

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <queue>
+#include <vector>
+
+#include "platform/core/Sequence.h"
+#include "platform/core/Time.h"
+
+namespace bd {
+
+class Behaviour;
+
+// Keeps every started sequence and resumes it when its wait is over. Waits on time sit
+// in a heap ordered by due time, so a waiting sequence costs nothing until it is due.
+class SequenceScheduler {
+  public:
+    SequenceScheduler() = default;
+    SequenceScheduler(const SequenceScheduler&) = delete;
+    SequenceScheduler& operator=(const SequenceScheduler&) = delete;
+    ~SequenceScheduler();
+
+    // Runs the first step at once, up to its first wait.
+    SequenceId start(Sequence sequence, Behaviour* owner);
+    void stop(SequenceId id);
+    bool running(SequenceId id) const;
+    std::size_t runningCount() const { return liveCount_; }
+
+    // Called by the waits from inside a sequence.
+    void waitGame(SequenceId id, double seconds);
+    void waitReal(SequenceId id, double seconds);
+    void waitEndOfFrame(SequenceId id);
+    void waitNextFrame(SequenceId id);
+
+    // Frame phases. A wait that was begun during the current frame is never over
+    // before the next one, so a sequence cannot spin within one frame.
+    void beginFrame(std::int64_t frame, Ticks gameTime, Ticks realTime);
+    void runDue();
+    void runEndOfFrame();
+
+  private:
+    struct Slot {
+        Sequence::Handle handle;
+        Behaviour* owner = nullptr;
+        std::uint32_t generation = 0;
+        bool live = false;
+        bool resuming = false;
+        bool stopRequested = false;
+    };
+    struct Timed {
+        Ticks due;
+        std::uint64_t order;
+        std::int64_t frame;  // the frame in which the wait began
+        SequenceId id;
+        bool operator>(const Timed& o) const {
+            return due != o.due ? due > o.due : order > o.order;
+        }
+    };
+    struct Parked {
+        std::int64_t frame;
+        SequenceId id;
+    };
+    using TimedHeap = std::priority_queue<Timed, std::vector<Timed>, std::greater<Timed>>;
+
+    Slot* find(SequenceId id);
+    const Slot* find(SequenceId id) const;
+    void resume(SequenceId id);
+    void release(Slot& slot, std::uint32_t index);
+    void runHeap(TimedHeap& heap, Ticks now);
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::size_t liveCount_ = 0;
+    TimedHeap gameWaits_;
+    TimedHeap realWaits_;
+    std::vector<Parked> nextFrame_;
+    std::vector<Parked> endOfFrame_;
+    std::uint64_t order_ = 0;
+    std::int64_t frame_ = 0;
+    Ticks gameTime_ = 0;
+    Ticks realTime_ = 0;
+};
+
+}  // namespace bd
