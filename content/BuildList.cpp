@@ -1,0 +1,16 @@
+#include "content/BuildList.h"
+
+#include "platform/core/Engine.h"
+
+namespace bd {
+
+void addGameScenes(Engine& engine) {
+    auto& scenes = engine.scenes();
+    // The scenes' contents are filled in by their own builders as the game grows.
+    scenes.addToBuild("Splash", [](Scene&) {});
+    scenes.addToBuild("MainMenu", [](Scene&) {});
+    scenes.addToBuild("CharachterSelection", [](Scene&) {});
+    scenes.addToBuild("GamePlay", [](Scene&) {});
+}
+
+}  // namespace bd
