@@ -1,5 +1,6 @@
 #include "content/BuildList.h"
 
+#include "content/SplashScene.h"
 #include "platform/core/Engine.h"
 
 namespace bd {
@@ -7,7 +8,7 @@ namespace bd {
 void addGameScenes(Engine& engine) {
     auto& scenes = engine.scenes();
     // The scenes' contents are filled in by their own builders as the game grows.
-    scenes.addToBuild("Splash", [](Scene&) {});
+    scenes.addToBuild("Splash", buildSplashScene);
     scenes.addToBuild("MainMenu", [](Scene&) {});
     scenes.addToBuild("CharachterSelection", [](Scene&) {});
     scenes.addToBuild("GamePlay", [](Scene&) {});
