@@ -6,6 +6,9 @@
 
 namespace bd {
 
+Scene::Scene(Engine& engine, std::string name, int buildIndex)
+    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+
 Scene::~Scene() = default;
 
 SceneObject& Scene::createRoot(std::string name) {

@@ -15,8 +15,7 @@ class SceneObject;
 // children.
 class Scene {
   public:
-    Scene(Engine& engine, std::string name, int buildIndex)
-        : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+    Scene(Engine& engine, std::string name, int buildIndex);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     ~Scene();
