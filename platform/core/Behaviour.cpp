@@ -32,8 +32,9 @@ SequenceHandle Behaviour::startSequence(Sequence sequence) {
     if (sequences_.size() >= 16) {
         std::erase_if(sequences_, [&](SequenceId id) { return !e.sequences().running(id); });
     }
-    const SequenceId id = e.sequences().start(std::move(sequence), this);
-    if (e.sequences().running(id)) sequences_.push_back(id);
+    const SequenceId id = e.sequences().adopt(std::move(sequence), this);
+    sequences_.push_back(id);
+    e.sequences().runFirstStep(id);
     return SequenceHandle(&e.sequences(), id);
 }
 

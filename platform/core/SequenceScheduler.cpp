@@ -48,7 +48,7 @@ const SequenceScheduler::Slot* SequenceScheduler::find(SequenceId id) const {
     return const_cast<SequenceScheduler*>(this)->find(id);
 }
 
-SequenceId SequenceScheduler::start(Sequence sequence, Behaviour* owner) {
+SequenceId SequenceScheduler::adopt(Sequence sequence, Behaviour* owner) {
     Sequence::Handle handle = sequence.release();
     if (!handle) return {};
     std::uint32_t index;
@@ -68,7 +68,6 @@ SequenceId SequenceScheduler::start(Sequence sequence, Behaviour* owner) {
     const SequenceId id{index, slot.generation};
     handle.promise().scheduler = this;
     handle.promise().id = id;
-    resume(id);
     return id;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <queue>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Sequence.h"
@@ -20,8 +21,16 @@ class SequenceScheduler {
     SequenceScheduler& operator=(const SequenceScheduler&) = delete;
     ~SequenceScheduler();
 
-    // Runs the first step at once, up to its first wait.
-    SequenceId start(Sequence sequence, Behaviour* owner);
+    // Takes a sequence in without running it, so its owner can note the id before the
+    // first step (which may already stop it); then runFirstStep runs it up to its first
+    // wait. start does both.
+    SequenceId adopt(Sequence sequence, Behaviour* owner);
+    void runFirstStep(SequenceId id) { resume(id); }
+    SequenceId start(Sequence sequence, Behaviour* owner) {
+        const SequenceId id = adopt(std::move(sequence), owner);
+        resume(id);
+        return id;
+    }
     void stop(SequenceId id);
     bool running(SequenceId id) const;
     std::size_t runningCount() const { return liveCount_; }
