@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace bd {
+
+enum class PrefChangeKind { Int, Float, String, Save };
+
+// What the preference store tells its observer after each set and each save. For a save the
+// key and value are empty.
+struct PrefChange {
+    PrefChangeKind kind = PrefChangeKind::Save;
+    std::string key;
+    std::string value;  // as text: decimal integer, shortest round-trip float, the string itself
+};
+
+}  // namespace bd

@@ -1,0 +1,301 @@
+#include "platform/store/PrefDatabase.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace bd {
+
+namespace {
+
+// Written into the file header so that a file of ours is told apart from any other database.
+constexpr long long applicationId = 0x42445046;  // "BDPF"
+constexpr long long schemaVersion = 1;
+// Long enough to ride out another process's commit, short enough not to stall a frame badly.
+constexpr int busyTimeoutMs = 100;
+
+// The `kind` column; never renumber, files on players' devices carry these.
+enum StoredKind : long long { storedInt = 1, storedFloat = 2, storedString = 3 };
+
+struct Finalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
+
+// Result codes that say the file's contents are wrong, as opposed to the file being
+// unavailable right now. Every statement run while loading is fixed and valid, so a plain
+// SQLITE_ERROR there means the schema in the file is not the one we expect.
+bool meansDamage(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:
+        case SQLITE_MISMATCH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    const int size = sqlite3_column_bytes(statement, column);
+    return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+}
+
+int firstRow(sqlite3* db, const char* sql, Statement& statement) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    statement.reset(raw);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(raw);
+    if (rc == SQLITE_ROW) return SQLITE_OK;
+    return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+}
+
+int queryInt(sqlite3* db, const char* sql, long long& out) {
+    Statement statement;
+    const int rc = firstRow(db, sql, statement);
+    if (rc == SQLITE_OK) out = sqlite3_column_int64(statement.get(), 0);
+    return rc;
+}
+
+int queryText(sqlite3* db, const char* sql, std::string& out) {
+    Statement statement;
+    const int rc = firstRow(db, sql, statement);
+    if (rc == SQLITE_OK) out = columnText(statement.get(), 0);
+    return rc;
+}
+
+// Turns one row into a value; false when the row is not one this build could have written.
+bool decodeRow(sqlite3_stmt* row, PrefValue& value) {
+    if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return false;
+    const int valueType = sqlite3_column_type(row, 2);
+    const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+    switch (sqlite3_column_int64(row, 1)) {
+        case storedInt:
+            if (valueType != SQLITE_INTEGER || number < std::numeric_limits<std::int32_t>::min() ||
+                number > std::numeric_limits<std::int32_t>::max())
+                return false;
+            value = static_cast<std::int32_t>(number);
+            return true;
+        case storedFloat:
+            if (valueType != SQLITE_INTEGER || number < 0 ||
+                number > std::numeric_limits<std::uint32_t>::max())
+                return false;
+            value = FloatBits{static_cast<std::uint32_t>(number)};
+            return true;
+        case storedString:
+            if (valueType != SQLITE_TEXT) return false;
+            value = columnText(row, 2);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+PrefDatabase::~PrefDatabase() {
+    close();
+}
+
+PrefDatabaseOpen PrefDatabase::open(const std::filesystem::path& file, PrefMap& values) {
+    close();
+    folder_ = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    folderSynced_ = false;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        PrefDatabaseOpen result{
+            PrefDatabaseStatus::Unusable,
+            std::string("opening: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc))};
+        // A file that exists but cannot even be opened counts as unreadable; a missing one
+        // that cannot be created says only that the folder is not writable.
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec)) result.status = PrefDatabaseStatus::Damaged;
+        closeUntouched();
+        return result;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
+
+    PrefMap loaded;
+    bool fresh = false;
+    PrefDatabaseOpen result = readAll(loaded, fresh);
+    if (result.status != PrefDatabaseStatus::Ready) {
+        closeUntouched();
+        return result;
+    }
+    values = std::move(loaded);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        closeUntouched();
+        return {PrefDatabaseStatus::Unusable, "the file is read-only"};
+    }
+    result = prepareForWrites(fresh);
+    if (result.status != PrefDatabaseStatus::Ready) closeUntouched();
+    return result;
+}
+
+PrefDatabaseOpen PrefDatabase::readAll(PrefMap& values, bool& fresh) {
+    std::string check;
+    if (const int rc = queryText(db_, "PRAGMA quick_check", check); rc != SQLITE_OK)
+        return failure(rc, "checking the file");
+    if (check != "ok") return {PrefDatabaseStatus::Damaged, "integrity check failed: " + check};
+
+    long long appId = 0;
+    long long version = 0;
+    long long objects = 0;
+    if (const int rc = queryInt(db_, "PRAGMA application_id", appId); rc != SQLITE_OK)
+        return failure(rc, "reading the header");
+    if (const int rc = queryInt(db_, "PRAGMA user_version", version); rc != SQLITE_OK)
+        return failure(rc, "reading the header");
+    if (const int rc = queryInt(db_, "SELECT count(*) FROM sqlite_master", objects);
+        rc != SQLITE_OK)
+        return failure(rc, "reading the schema");
+    fresh = appId == 0 && version == 0 && objects == 0;
+    if (fresh) return {};
+    if (appId != applicationId) return {PrefDatabaseStatus::Damaged, "not a preference database"};
+    if (version != schemaVersion)
+        return {PrefDatabaseStatus::Damaged, "preference schema version " +
+                                                 std::to_string(version) + ", this build reads " +
+                                                 std::to_string(schemaVersion)};
+
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &raw, nullptr);
+    Statement rows(raw);
+    if (rc != SQLITE_OK) return failure(rc, "reading the rows");
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        PrefValue value;
+        if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT || !decodeRow(rows.get(), value))
+            return {PrefDatabaseStatus::Damaged,
+                    "row of key \"" + columnText(rows.get(), 0) + "\" does not fit the schema"};
+        values.insert_or_assign(columnText(rows.get(), 0), std::move(value));
+    }
+    if (rc != SQLITE_DONE) return failure(rc, "reading the rows");
+    return {};
+}
+
+PrefDatabaseOpen PrefDatabase::prepareForWrites(bool fresh) {
+    std::string mode;
+    if (const int rc = queryText(db_, "PRAGMA journal_mode=WAL", mode); rc != SQLITE_OK)
+        return failure(rc, "switching to WAL mode");
+    // Without WAL (a file system lacking shared memory) every commit is synced instead, which
+    // is slower but keeps the same promises.
+    const char* sync = mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
+    if (const int rc = exec(sync); rc != SQLITE_OK) return failure(rc, "setting synchronous");
+    if (fresh) {
+        const std::string schema =
+            "BEGIN;"
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+            " value NOT NULL) WITHOUT ROWID;"
+            "PRAGMA application_id=" +
+            std::to_string(applicationId) +
+            ";PRAGMA user_version=" + std::to_string(schemaVersion) + ";COMMIT;";
+        if (const int rc = exec(schema.c_str()); rc != SQLITE_OK) {
+            exec("ROLLBACK");
+            return failure(rc, "creating the schema");
+        }
+    }
+    const char* upsert =
+        "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"
+        " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+    if (const int rc =
+            sqlite3_prepare_v3(db_, upsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+        rc != SQLITE_OK)
+        return failure(rc, "preparing writes");
+    return {};
+}
+
+bool PrefDatabase::write(const std::string& key, const PrefValue& value, std::string& error) {
+    if (!upsert_) {
+        error = "database not open";
+        return false;
+    }
+    sqlite3_stmt* s = upsert_;
+    // The texts are bound without copying: they outlive the step, and the bindings are
+    // cleared before returning.
+    sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    switch (kindOf(value)) {
+        case PrefKind::Int:
+            sqlite3_bind_int64(s, 2, storedInt);
+            sqlite3_bind_int64(s, 3, std::get<std::int32_t>(value));
+            break;
+        case PrefKind::Float:
+            sqlite3_bind_int64(s, 2, storedFloat);
+            sqlite3_bind_int64(s, 3, std::get<FloatBits>(value).bits);
+            break;
+        case PrefKind::String: {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_int64(s, 2, storedString);
+            sqlite3_bind_text64(s, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            break;
+        }
+    }
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return rc == SQLITE_DONE;
+}
+
+bool PrefDatabase::makeDurable(std::string& error) {
+    if (!upsert_) {
+        error = "database not open";
+        return false;
+    }
+    Statement checkpoint;
+    if (firstRow(db_, "PRAGMA wal_checkpoint(TRUNCATE)", checkpoint) != SQLITE_OK) {
+        error = std::string("checkpoint failed: ") + sqlite3_errmsg(db_);
+        return false;
+    }
+    if (sqlite3_column_int(checkpoint.get(), 0) != 0) {
+        error = "checkpoint blocked by another connection to the file";
+        return false;
+    }
+    // SQLite syncs the folder when it creates the WAL, but not when it creates the main file.
+    if (!folderSynced_) {
+        const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            error = "cannot sync the folder " + folder_.string() + ": " + std::strerror(errno);
+            if (fd >= 0) ::close(fd);
+            return false;
+        }
+        ::close(fd);
+        folderSynced_ = true;
+    }
+    return true;
+}
+
+void PrefDatabase::close() {
+    if (upsert_) sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void PrefDatabase::closeUntouched() {
+    // Closing the last connection normally checkpoints the WAL into the main file; a file we
+    // give up on must keep its bytes exactly, WAL included.
+    if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    close();
+}
+
+PrefDatabaseOpen PrefDatabase::failure(int rc, const std::string& what) const {
+    const auto status =
+        meansDamage(rc) ? PrefDatabaseStatus::Damaged : PrefDatabaseStatus::Unusable;
+    return {status, what + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc))};
+}
+
+int PrefDatabase::exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+}
+
+}  // namespace bd
