@@ -13,5 +13,6 @@ done
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update
+# The caller may have refreshed the package lists already (CI does, first thing).
+[ "${BUSDRIVE_APT_UPDATED:-0}" = 1 ] || "${as_root[@]}" apt-get update
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
