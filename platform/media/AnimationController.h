@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace bd {
+
+// Drives an object's animation: a set of named bool parameters and the state it plays.
+// There are no clips; the game only switches parameters and states and reads them back.
+class AnimationController : public Component {
+  public:
+    AnimationController() = default;
+    explicit AnimationController(std::string initialState) : state_(std::move(initialState)) {}
+
+    bool enabled = true;  // a disabled controller holds its pose
+    bool isEnabled() const { return enabled; }
+    void setEnabled(bool on) { enabled = on; }
+
+    // Parameters need no declaring: one never set reads as false.
+    void setBool(std::string_view name, bool value);
+    bool getBool(std::string_view name) const;
+
+    // Switches to the state at once, also while disabled (it shows once enabled again).
+    void play(std::string state) { state_ = std::move(state); }
+    const std::string& currentState() const { return state_; }
+
+  private:
+    std::vector<std::pair<std::string, bool>> bools_;
+    std::string state_;
+};
+
+}  // namespace bd

@@ -1,0 +1,159 @@
+#include "platform/media/HeadlessRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "platform/core/SceneObject.h"
+#include "platform/media/Camera.h"
+#include "platform/media/Light.h"
+#include "platform/media/Material.h"
+#include "platform/media/RenderSettings.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+
+namespace bd {
+
+namespace {
+
+constexpr int kChecker = 40;  // pixels per ground cell
+
+std::uint32_t pathHash(std::string_view text) {
+    std::uint32_t h = 2166136261u;
+    for (char c : text) {
+        h ^= static_cast<std::uint8_t>(c);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+Color scaled(Color c, float s) {
+    return {c.r * s, c.g * s, c.b * s, c.a};
+}
+
+Color multiplied(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+Texture::Rgb blend(Texture::Rgb under, Color over) {
+    const float a = std::clamp(over.a, 0.0f, 1.0f);
+    const Texture::Rgb top = Texture::toRgb(over);
+    Texture::Rgb out{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        out[i] = static_cast<std::uint8_t>(std::lround(under[i] * (1 - a) + top[i] * a));
+    }
+    return out;
+}
+
+Color fromRgb(Texture::Rgb p) {
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+}
+
+// The enabled camera of the highest depth on an active object, the first among equals.
+const Camera* screenCamera(const Engine& engine) {
+    const Camera* best = nullptr;
+    for (const Camera* c : engine.findObjectsOfType<Camera>()) {
+        if (c->enabled && (!best || c->depth > best->depth)) best = c;
+    }
+    return best;
+}
+
+void drawWorld(Engine& engine, const Camera& camera, Texture& out) {
+    const RenderSettings& settings = engine.service<RenderSettings>();
+    Color ground = settings.ambientLight;
+    for (const Light* l : engine.findObjectsOfType<Light>()) {
+        if (!l->enabled) continue;
+        const Color add = scaled(l->color, 0.25f * l->intensity);
+        ground = {ground.r + add.r, ground.g + add.g, ground.b + add.b, 1};
+    }
+    const Material* sky = settings.skybox;
+    const Texture* skyTexture =
+        sky && sky->mainTexture && sky->mainTexture->width > 0 && sky->mainTexture->height > 0
+            ? sky->mainTexture.get()
+            : nullptr;
+    const Color skyColor = sky ? sky->color : camera.background;
+    const int horizon = out.height * 2 / 5;
+    const Vec3 at = camera.object().position();
+    const int shiftX = static_cast<int>(std::lround(at.x * kChecker));
+    const int shiftY = static_cast<int>(std::lround(at.z * kChecker));
+    const Texture::Rgb light = Texture::toRgb(ground);
+    const Texture::Rgb dark = Texture::toRgb(scaled(ground, 0.8f));
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            if (y < horizon) {
+                Color c = skyColor;
+                if (skyTexture) {
+                    const int tx = x * skyTexture->width / std::max(out.width, 1);
+                    const int ty = y * skyTexture->height / std::max(horizon, 1);
+                    c = multiplied(c, fromRgb(skyTexture->pixel(tx, ty)));
+                }
+                out.setPixel(x, y, Texture::toRgb(c));
+                continue;
+            }
+            const int cx = (x + shiftX) / kChecker - ((x + shiftX) < 0 ? 1 : 0);
+            const int cy = (y + shiftY) / kChecker - ((y + shiftY) < 0 ? 1 : 0);
+            out.setPixel(x, y, ((cx + cy) & 1) ? dark : light);
+        }
+    }
+}
+
+struct Rect {
+    int x, y, w, h;
+};
+
+Rect widgetRect(const SceneObject& object, const Texture& out) {
+    const std::uint32_t h = pathHash(object.path());
+    const int w = std::max(out.width / 4, 1);
+    const int hh = std::max(out.height / 6, 1);
+    const int x = static_cast<int>(h % static_cast<std::uint32_t>(out.width - w + 1));
+    const int y = static_cast<int>((h >> 16) % static_cast<std::uint32_t>(out.height - hh + 1));
+    return {x, y, w, hh};
+}
+
+void drawImage(const Image& image, Texture& out) {
+    const Rect r = widgetRect(image.object(), out);
+    const float fill =
+        std::isfinite(image.fillAmount) ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 0.0f;
+    const int filled = static_cast<int>(std::lround(r.w * fill));
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        for (int x = r.x; x < r.x + filled; ++x)
+            out.setPixel(x, y, blend(out.pixel(x, y), image.color));
+    }
+}
+
+void drawRawImage(const RawImage& image, Texture& out) {
+    const Texture* t = image.texture.get();
+    if (!t || t->width <= 0 || t->height <= 0) return;
+    const Rect r = widgetRect(image.object(), out);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            const Color texel =
+                fromRgb(t->pixel((x - r.x) * t->width / r.w, (y - r.y) * t->height / r.h));
+            out.setPixel(x, y, blend(out.pixel(x, y), multiplied(texel, image.color)));
+        }
+    }
+}
+
+}  // namespace
+
+HeadlessRenderer::HeadlessRenderer(Engine& engine) : engine_(engine) {}
+
+void HeadlessRenderer::draw(Texture& out) const {
+    out.fill({0, 0, 0, 1});
+    if (out.width <= 0 || out.height <= 0) return;
+    if (const Camera* camera = screenCamera(engine_)) drawWorld(engine_, *camera, out);
+    // The interface goes over the world in scene order, so later widgets cover earlier ones.
+    engine_.scenes().walk(
+        [&](SceneObject& o) {
+            for (const Image* i : o.getComponents<Image>()) {
+                if (i->enabled) drawImage(*i, out);
+            }
+            for (const RawImage* i : o.getComponents<RawImage>()) {
+                if (i->enabled) drawRawImage(*i, out);
+            }
+            return false;
+        },
+        false);
+}
+
+}  // namespace bd

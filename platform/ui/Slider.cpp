@@ -1,0 +1,39 @@
+#include "platform/ui/Slider.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+
+namespace bd {
+
+float Slider::clamped(float v) const {
+    // Not std::clamp: a range set the wrong way round must not be undefined behaviour.
+    if (v < minValue) return minValue;
+    if (v > maxValue) return maxValue;
+    return v;
+}
+
+bool Slider::store(float v) {
+    if (!std::isfinite(v)) {
+        engine().log().warning("Slider " + object().path() +
+                               " refused a value that is not a number");
+        return false;
+    }
+    const float before = value;
+    value.raw_ = clamped(v);
+    return static_cast<float>(value) != before;
+}
+
+void Slider::setValueWithoutNotify(float v) {
+    store(v);
+}
+
+void Slider::setValue(float v) {
+    if (!store(v)) return;
+    const auto listeners = listeners_;
+    const float now = value;
+    for (const auto& l : listeners) l(now);
+}
+
+}  // namespace bd

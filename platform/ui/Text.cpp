@@ -1,0 +1,14 @@
+#include "platform/ui/Text.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+
+namespace bd {
+
+void Text::setText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    engine().changes().emit("label", object().path(), text_);
+}
+
+}  // namespace bd
