@@ -1,5 +1,6 @@
 #include "platform/ui/Slider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -8,10 +9,10 @@
 namespace bd {
 
 float Slider::clamped(float v) const {
-    // Not std::clamp: a range set the wrong way round must not be undefined behaviour.
-    if (v < minValue) return minValue;
-    if (v > maxValue) return maxValue;
-    return v;
+    // A range set the wrong way round is the range between its ends, not undefined
+    // behaviour in std::clamp.
+    const auto [low, high] = std::minmax(minValue, maxValue);
+    return std::clamp(v, low, high);
 }
 
 bool Slider::store(float v) {
