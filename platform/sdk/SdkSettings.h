@@ -4,26 +4,34 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace bd {
 
+class Engine;
+
 enum class AdFormat { Banner, Interstitial, AppOpen, Rewarded, RewardedInterstitial };
-inline constexpr std::array<AdFormat, 5> kAdFormats = {
-    AdFormat::Banner, AdFormat::Interstitial, AdFormat::AppOpen, AdFormat::Rewarded,
-    AdFormat::RewardedInterstitial};
+inline constexpr std::array<AdFormat, 5> kAdFormats = {AdFormat::Banner, AdFormat::Interstitial,
+                                                       AdFormat::AppOpen, AdFormat::Rewarded,
+                                                       AdFormat::RewardedInterstitial};
+
+// "banner", "interstitial", "app-open", "rewarded", "rewarded-interstitial": the names
+// the change feed, the runner and the screen use.
+std::string_view adFormatName(AdFormat format);
+std::optional<AdFormat> parseAdFormat(std::string_view name);
 
 // How the simulated ad network behaves for one format. Changed at run time by the
 // scenario runner; read by the simulation at each call.
 struct AdFormatSettings {
-    bool fill = true;            // a load reports an ad (else a no-fill error)
-    double latency = 0.5;        // real seconds from load to its report
-    bool showFail = false;       // showing reports failed-to-show
-    double expire = 0;           // seconds after loading when it can no longer be shown; 0 never
+    bool fill = true;       // a load reports an ad (else a no-fill error)
+    double latency = 0.5;   // real seconds from load to its report
+    bool showFail = false;  // showing reports failed-to-show
+    double expire = 0;      // seconds after loading when it can no longer be shown; 0 never
     std::optional<std::int64_t> paidMicros;  // a paid event when shown
     std::string paidCurrency = "USD";
-    double watch = 5;            // seconds a full-screen ad stays up before the user closes it
-    bool reward = true;          // the user watches to the reward
-    bool background = false;     // showing counts as the app going to the background and back
+    double watch = 5;         // seconds a full-screen ad stays up before the user closes it
+    bool reward = true;       // the user watches to the reward
+    bool background = false;  // showing counts as the app going to the background and back
 };
 
 struct AnalyticsSettings {
@@ -36,6 +44,8 @@ struct ConsentSettings {
     bool required = false;
     std::string updateError;  // non-empty: the consent update fails with this text
     std::string formError;    // non-empty: the consent form fails with this text
+    double latency = 0.3;     // real seconds the update and the form load take
+    double answer = 1;        // real seconds a shown form stays up before the user answers
 };
 
 // Engine service holding all of the above.
@@ -47,5 +57,9 @@ struct SdkSettings {
     AdFormatSettings& of(AdFormat f) { return ads[static_cast<std::size_t>(f)]; }
     const AdFormatSettings& of(AdFormat f) const { return ads[static_cast<std::size_t>(f)]; }
 };
+
+// The run's settings, created with the defaults on first use. The runner and the
+// simulations both reach them through here, so whichever comes first creates them.
+SdkSettings& sdkSettings(Engine& engine);
 
 }  // namespace bd

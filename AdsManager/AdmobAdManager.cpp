@@ -1,0 +1,122 @@
+#include "AdsManager/AdmobAdManager.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/sdk/MobileAds.h"
+
+namespace bd {
+
+Handle<AdmobAdManager> AdmobAdManager::instance;
+
+namespace {
+// The manager of one run must never be seen by the next.
+const RunReset resetInstance([] { AdmobAdManager::instance.reset(); });
+}  // namespace
+
+bool FieldCodec<DependencyStatus>::fromText(std::string_view text, DependencyStatus& out,
+                                            const FieldContext&) {
+    for (int v = 0; v <= static_cast<int>(DependencyStatus::UnavailableOther); ++v) {
+        const auto status = static_cast<DependencyStatus>(v);
+        if (dependencyStatusName(status) == text) return out = status, true;
+    }
+    return false;
+}
+
+MobileAds& AdmobAdManager::ads() const {
+    return engine().service<MobileAds>();
+}
+
+Analytics& AdmobAdManager::analytics() const {
+    return engine().service<Analytics>();
+}
+
+void AdmobAdManager::onCreate() {
+    engine().application().setTargetFrameRate(60);
+    if (!instance) instance = self();
+    // Every manager survives loads, the one in `instance` or not.
+    engine().scenes().keepAcrossLoads(object());
+    InitAds();
+    FireBaseInitilization();
+}
+
+void AdmobAdManager::InitAds() {
+    MobileAds& sdk = ads();
+    sdk.setRaiseAdEventsOnMainThread(true);
+    sdk.initialize([me = self()] {
+        if (AdmobAdManager* m = me.get()) {
+            m->engine().log().info("startInit");
+            m->OnInitializationComp();
+        }
+    });
+}
+
+void AdmobAdManager::OnInitializationComp() {
+    CheckForAdIds();
+    LoadInterstitialAd();
+    LoadAppOpenAd();
+    LoadRewardedInterstitialAd();
+    LoadRewardedAd();
+}
+
+void AdmobAdManager::CheckForAdIds() {
+    if (!admobBannerIds.empty() && admobBannerIds.front().empty()) {
+        admobBannerIds.front() = std::string(kTestBannerId);
+    }
+}
+
+// The replacement is written into the field, so it holds for the rest of the run.
+void AdmobAdManager::applyIdRule(std::string& id, std::string_view testId) const {
+    if (id.empty() || ShowTestAds) id = std::string(testId);
+}
+
+void AdmobAdManager::FireBaseInitilization() {
+    analytics().checkAndFixDependencies([me = self()](DependencyStatus status) {
+        AdmobAdManager* m = me.get();
+        if (!m) return;
+        m->dependencyStatus = status;
+        if (status == DependencyStatus::Available) {
+            m->analytics().setAnalyticsCollectionEnabled(true);
+            m->firebaseInitialized = true;
+            m->engine().log().info("✅ Firebase initialized successfully");
+        } else {
+            m->engine().log().error("❌ Could not resolve all Firebase dependencies: " +
+                                    std::string(dependencyStatusName(status)));
+        }
+    });
+}
+
+void AdmobAdManager::LogEvent(const std::string& name) {
+    if (dependencyStatus != DependencyStatus::Available) return;
+    try {
+        analytics().logEvent(name);
+    } catch (...) {
+        // The event is lost; the game goes on as if it had been sent.
+    }
+}
+
+void AdmobAdManager::gotReward() {
+    engine().log().info("Rewarding User");
+}
+
+void AdmobAdManager::rewardGarented() {
+    // 0.1 as the single-precision number it is, widened: 0.10000000149011612.
+    sendDirect("reward_earned", {{"value", static_cast<double>(0.1f)}, {"currency", "USD"}});
+}
+
+void AdmobAdManager::sendRevenue(double value, const std::string& currency) {
+    sendDirect("ad_revenue", {{"value", value}, {"currency", currency}});
+}
+
+// The revenue and reward events go to the SDK whatever the dependency check said. When
+// the SDK raises, the event is lost but the ad handler that sent it still runs to its
+// end, so the ad's flags and reloads are never left half done.
+void AdmobAdManager::sendDirect(const std::string& name,
+                                std::vector<AnalyticsParameter> parameters) {
+    try {
+        analytics().logEvent(name, std::move(parameters));
+    } catch (const std::exception& e) {
+        engine().log().error("Analytics event " + name + " was not sent: " + e.what());
+    }
+}
+
+}  // namespace bd

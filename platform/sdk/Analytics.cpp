@@ -1,0 +1,147 @@
+#include "platform/sdk/Analytics.h"
+
+#include <cstdio>
+
+#include "platform/core/Engine.h"
+#include "platform/core/FieldCodec.h"
+#include "platform/sdk/DataFolder.h"
+#include "platform/sdk/SdkEventQueue.h"
+#include "platform/sdk/SdkSettings.h"
+
+namespace bd {
+
+namespace {
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+                    out += buf;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+std::string valueText(const AnalyticsParameter& p) {
+    if (const double* d = std::get_if<double>(&p.value)) return formatDouble(*d);
+    return std::get<std::string>(p.value);
+}
+}  // namespace
+
+std::string_view dependencyStatusName(DependencyStatus status) {
+    switch (status) {
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailableOutdated:
+            return "UnavailableOutdated";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
+    }
+    return "UnavailableOther";
+}
+
+std::string formatParameters(const std::vector<AnalyticsParameter>& parameters) {
+    std::string out;
+    for (const auto& p : parameters) {
+        if (!out.empty()) out += ';';
+        out += p.name + "=" + valueText(p);
+    }
+    return out;
+}
+
+Analytics::Analytics(Engine& engine) : engine_(engine) {
+    if (const DataFolder* folder = engine.findService<DataFolder>()) {
+        file_ = folder->path / kEventsFileName;
+    }
+}
+
+void Analytics::checkAndFixDependencies(std::function<void(DependencyStatus)> continuation) {
+    const AnalyticsSettings& s = sdkSettings(engine_).analytics;
+    // A device that cannot run the SDK most often lacks the services it needs.
+    const DependencyStatus status =
+        s.available ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
+    engine_.service<SdkEventQueue>().post(s.delay, [status, done = std::move(continuation)] {
+        if (done) done(status);
+    });
+}
+
+void Analytics::logEvent(const std::string& name) {
+    logEvent(name, {});
+}
+
+void Analytics::logEvent(const std::string& name, std::vector<AnalyticsParameter> parameters) {
+    if (sdkSettings(engine_).analytics.raise) {
+        throw AnalyticsError("analytics is not able to log the event " + name);
+    }
+    if (!collecting_) return;
+    keep({name, std::move(parameters)});
+}
+
+void Analytics::keep(AnalyticsEvent event) {
+    engine_.changes().emit("analytics", event.name, formatParameters(event.parameters));
+    writeLine(event);
+    events_.push_back(std::move(event));
+}
+
+void Analytics::writeLine(const AnalyticsEvent& event) {
+    if (file_.empty() || fileFailed_) return;
+    if (!out_.is_open()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file_.parent_path(), ec);
+        out_.open(file_, std::ios::app);
+        if (!out_) {
+            return giveUpFile();
+        }
+    }
+    std::string line = "{\"event\":" + jsonString(event.name) + ",\"params\":{";
+    for (std::size_t i = 0; i < event.parameters.size(); ++i) {
+        const auto& p = event.parameters[i];
+        if (i) line += ',';
+        line += jsonString(p.name) + ":";
+        if (const double* d = std::get_if<double>(&p.value)) {
+            line += formatDouble(*d);
+        } else {
+            line += jsonString(std::get<std::string>(p.value));
+        }
+    }
+    line += "}}\n";
+    // Flushed at once: the file is for a person to follow while the game runs.
+    out_ << line << std::flush;
+    if (!out_) giveUpFile();
+}
+
+void Analytics::giveUpFile() {
+    fileFailed_ = true;
+    engine_.log().warning("Analytics events file " + file_.string() +
+                          " cannot be written; events are kept in memory only");
+}
+
+}  // namespace bd
