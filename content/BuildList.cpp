@@ -1,5 +1,6 @@
 #include "content/BuildList.h"
 
+#include "content/MainMenuScene.h"
 #include "content/SplashScene.h"
 #include "platform/core/Engine.h"
 
@@ -9,7 +10,7 @@ void addGameScenes(Engine& engine) {
     auto& scenes = engine.scenes();
     // The scenes' contents are filled in by their own builders as the game grows.
     scenes.addToBuild("Splash", buildSplashScene);
-    scenes.addToBuild("MainMenu", [](Scene&) {});
+    scenes.addToBuild("MainMenu", buildMainMenuScene);
     scenes.addToBuild("CharachterSelection", [](Scene&) {});
     scenes.addToBuild("GamePlay", [](Scene&) {});
 }

@@ -1,0 +1,29 @@
+#include "Scripts/BackGroundMusic.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/media/SoundSource.h"
+
+namespace bd {
+
+Handle<BackGroundMusic> BackGroundMusic::instance;
+const RunReset BackGroundMusic::resetInstance([] { instance.reset(); });
+
+void BackGroundMusic::onCreate() {
+    // An instance whose object is gone reads as none.
+    if (BackGroundMusic* held = instance.get(); held && held != this) {
+        object().destroy();
+        return;
+    }
+    instance = handleAs<BackGroundMusic>();
+    engine().scenes().keepAcrossLoads(object());
+}
+
+const TypeInfo& BackGroundMusic::typeInfo() const {
+    static const TypeInfo info = TypeBuilder<BackGroundMusic>("BackGroundMusic")
+                                     .field("Sound", &BackGroundMusic::Sound)
+                                     .build();
+    return info;
+}
+
+}  // namespace bd
