@@ -35,14 +35,22 @@ Color multiplied(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-Texture::Rgb blend(Texture::Rgb under, Color over) {
-    const float a = std::clamp(over.a, 0.0f, 1.0f);
+// Floor division, so that the checker's cells keep their size left of and above 0.
+int floorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The pixels of one row; draw() has sized the pixels to the picture.
+std::uint8_t* rowOf(Texture& out, int y) {
+    return out.rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) * 3;
+}
+
+void blend(std::uint8_t* pixel, Color over) {
+    const float a = std::isfinite(over.a) ? std::clamp(over.a, 0.0f, 1.0f) : 0.0f;
     const Texture::Rgb top = Texture::toRgb(over);
-    Texture::Rgb out{};
     for (std::size_t i = 0; i < 3; ++i) {
-        out[i] = static_cast<std::uint8_t>(std::lround(under[i] * (1 - a) + top[i] * a));
+        pixel[i] = static_cast<std::uint8_t>(std::lround(pixel[i] * (1 - a) + top[i] * a));
     }
-    return out;
 }
 
 Color fromRgb(Texture::Rgb p) {
@@ -76,23 +84,22 @@ void drawWorld(Engine& engine, const Camera& camera, Texture& out) {
     const Vec3 at = camera.object().position();
     const int shiftX = static_cast<int>(std::lround(at.x * kChecker));
     const int shiftY = static_cast<int>(std::lround(at.z * kChecker));
-    const Texture::Rgb light = Texture::toRgb(ground);
-    const Texture::Rgb dark = Texture::toRgb(scaled(ground, 0.8f));
+    const Texture::Rgb cells[2] = {Texture::toRgb(ground), Texture::toRgb(scaled(ground, 0.8f))};
+    const Texture::Rgb plainSky = Texture::toRgb(skyColor);
     for (int y = 0; y < out.height; ++y) {
+        std::uint8_t* row = rowOf(out, y);
         for (int x = 0; x < out.width; ++x) {
-            if (y < horizon) {
-                Color c = skyColor;
-                if (skyTexture) {
-                    const int tx = x * skyTexture->width / std::max(out.width, 1);
-                    const int ty = y * skyTexture->height / std::max(horizon, 1);
-                    c = multiplied(c, fromRgb(skyTexture->pixel(tx, ty)));
-                }
-                out.setPixel(x, y, Texture::toRgb(c));
-                continue;
+            Texture::Rgb p;
+            if (y >= horizon) {
+                p = cells[(floorDiv(x + shiftX, kChecker) + floorDiv(y + shiftY, kChecker)) & 1];
+            } else if (skyTexture) {
+                const int tx = x * skyTexture->width / out.width;
+                const int ty = y * skyTexture->height / std::max(horizon, 1);
+                p = Texture::toRgb(multiplied(skyColor, fromRgb(skyTexture->pixel(tx, ty))));
+            } else {
+                p = plainSky;
             }
-            const int cx = (x + shiftX) / kChecker - ((x + shiftX) < 0 ? 1 : 0);
-            const int cy = (y + shiftY) / kChecker - ((y + shiftY) < 0 ? 1 : 0);
-            out.setPixel(x, y, ((cx + cy) & 1) ? dark : light);
+            std::copy(p.begin(), p.end(), row + 3 * x);
         }
     }
 }
@@ -116,8 +123,8 @@ void drawImage(const Image& image, Texture& out) {
         std::isfinite(image.fillAmount) ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 0.0f;
     const int filled = static_cast<int>(std::lround(r.w * fill));
     for (int y = r.y; y < r.y + r.h; ++y) {
-        for (int x = r.x; x < r.x + filled; ++x)
-            out.setPixel(x, y, blend(out.pixel(x, y), image.color));
+        std::uint8_t* row = rowOf(out, y);
+        for (int x = r.x; x < r.x + filled; ++x) blend(row + 3 * x, image.color);
     }
 }
 
@@ -126,10 +133,11 @@ void drawRawImage(const RawImage& image, Texture& out) {
     if (!t || t->width <= 0 || t->height <= 0) return;
     const Rect r = widgetRect(image.object(), out);
     for (int y = r.y; y < r.y + r.h; ++y) {
+        std::uint8_t* row = rowOf(out, y);
+        const int ty = (y - r.y) * t->height / r.h;
         for (int x = r.x; x < r.x + r.w; ++x) {
-            const Color texel =
-                fromRgb(t->pixel((x - r.x) * t->width / r.w, (y - r.y) * t->height / r.h));
-            out.setPixel(x, y, blend(out.pixel(x, y), multiplied(texel, image.color)));
+            const Color texel = fromRgb(t->pixel((x - r.x) * t->width / r.w, ty));
+            blend(row + 3 * x, multiplied(texel, image.color));
         }
     }
 }
@@ -139,8 +147,11 @@ void drawRawImage(const RawImage& image, Texture& out) {
 HeadlessRenderer::HeadlessRenderer(Engine& engine) : engine_(engine) {}
 
 void HeadlessRenderer::draw(Texture& out) const {
-    out.fill({0, 0, 0, 1});
-    if (out.width <= 0 || out.height <= 0) return;
+    out.width = std::max(out.width, 0);
+    out.height = std::max(out.height, 0);
+    out.rgb.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 3,
+                   0);
+    if (out.width == 0 || out.height == 0) return;
     if (const Camera* camera = screenCamera(engine_)) drawWorld(engine_, *camera, out);
     // The interface goes over the world in scene order, so later widgets cover earlier ones.
     engine_.scenes().walk(

@@ -19,8 +19,8 @@ using Rgb = Texture::Rgb;
 
 std::size_t countPixels(const Texture& t, Rgb value) {
     std::size_t n = 0;
-    for (int y = 0; y < t.height; ++y) {
-        for (int x = 0; x < t.width; ++x) n += t.pixel(x, y) == value;
+    for (std::size_t i = 0; i + 2 < t.rgb.size(); i += 3) {
+        n += t.rgb[i] == value[0] && t.rgb[i + 1] == value[1] && t.rgb[i + 2] == value[2];
     }
     return n;
 }
@@ -117,7 +117,15 @@ TEST_F(ScreenTest, TheWorldShowsTheSkyMaterialAndTheLitGround) {
     EXPECT_EQ(photo->pixel(0, 320), (Rgb{51, 102, 204})) << "ambient plus a quarter of the sun";
     EXPECT_EQ(photo->pixel(40, 320), (Rgb{41, 82, 163})) << "the darker cell of the checker";
 
-    object("Eye").setActive(false);
+    // One step of the camera, either way, is one cell of the ground.
+    SceneObject& eye = object("Eye");
+    for (float x : {-1.0f, 1.0f}) {
+        eye.setPosition({x, 0, 0});
+        EXPECT_EQ(engine.service<Screen>().captureLastFrame()->pixel(0, 320), (Rgb{41, 82, 163}))
+            << "camera at x " << x;
+    }
+
+    eye.setActive(false);
     EXPECT_FALSE(engine.service<Screen>().captureLastFrame()->anyLit())
         << "without a camera the world is not drawn";
 }
