@@ -6,19 +6,17 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/media/EnabledFlag.h"
 
 namespace bd {
 
 // Drives an object's animation: a set of named bool parameters and the state it plays.
 // There are no clips; the game only switches parameters and states and reads them back.
-class AnimationController : public Component {
+// A disabled controller holds its pose.
+class AnimationController : public Component, public EnabledFlag {
   public:
     AnimationController() = default;
     explicit AnimationController(std::string initialState) : state_(std::move(initialState)) {}
-
-    bool enabled = true;  // a disabled controller holds its pose
-    bool isEnabled() const { return enabled; }
-    void setEnabled(bool on) { enabled = on; }
 
     // Parameters need no declaring: one never set reads as false.
     void setBool(std::string_view name, bool value);

@@ -2,16 +2,13 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/media/EnabledFlag.h"
 
 namespace bd {
 
 // Lights the ground of the world drawn by the cameras while enabled on an active object.
-class Light : public Component {
+class Light : public Component, public EnabledFlag {
   public:
-    bool enabled = true;
-    bool isEnabled() const { return enabled; }
-    void setEnabled(bool on) { enabled = on; }
-
     Color color{1, 1, 1, 1};
     float intensity = 1;
 };

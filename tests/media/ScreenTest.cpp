@@ -172,35 +172,25 @@ TEST_P(WidgetDrawing, CoversItsShareOfItsPlace) {
 
 const Color kGreen{0, 1, 0, 1};
 
+// A green image filled this far, switched on or off.
+std::function<void(SceneObject&)> greenImage(float fill, bool enabled = true) {
+    return [=](SceneObject& o) {
+        auto& i = o.addComponent<Image>();
+        i.color = kGreen;
+        i.fillAmount = fill;
+        i.enabled = enabled;
+    };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Widgets, WidgetDrawing,
-    ::testing::Values(WidgetCase{"FullImage",
-                                 [](SceneObject& o) { o.addComponent<Image>().color = kGreen; },
-                                 320 * 120},
-                      WidgetCase{"HalfFilledImage",
-                                 [](SceneObject& o) {
-                                     auto& i = o.addComponent<Image>();
-                                     i.color = kGreen;
-                                     i.fillAmount = 0.5f;
-                                 },
-                                 160 * 120},
-                      WidgetCase{"OverfilledImage",
-                                 [](SceneObject& o) {
-                                     auto& i = o.addComponent<Image>();
-                                     i.color = kGreen;
-                                     i.fillAmount = 3;
-                                 },
-                                 320 * 120},
-                      WidgetCase{"DisabledImage",
-                                 [](SceneObject& o) {
-                                     auto& i = o.addComponent<Image>();
-                                     i.color = kGreen;
-                                     i.enabled = false;
-                                 },
-                                 0},
+    ::testing::Values(WidgetCase{"FullImage", greenImage(1), 320 * 120},
+                      WidgetCase{"HalfFilledImage", greenImage(0.5f), 160 * 120},
+                      WidgetCase{"OverfilledImage", greenImage(3), 320 * 120},
+                      WidgetCase{"DisabledImage", greenImage(1, false), 0},
                       WidgetCase{"HiddenImage",
                                  [](SceneObject& o) {
-                                     o.addComponent<Image>().color = kGreen;
+                                     greenImage(1)(o);
                                      o.parent()->setActive(false);
                                  },
                                  0},
