@@ -66,6 +66,7 @@ void Engine::start() {
 // The frame. The order is the engine's contract with the game; docs/engine.md says why
 // each phase sits where it does.
 void Engine::frame(Ticks realStep) {
+    assert(!abandoned_ && "an abandoned run only ends");
     // 1. Host events: input, background and foreground. Behaviours see one input state
     //    for the whole frame.
     deliverHostEvents();
@@ -250,6 +251,7 @@ void Engine::destroyNow(SceneObject& object) {
     for (SceneObject* o : objects) {
         for (Behaviour* b : behavioursOf(*o)) {
             b->stopAllSequences();
+            if (abandoned_) continue;
             disableBehaviour(*b);
             if (b->created_) b->onDestroy();
         }

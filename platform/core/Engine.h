@@ -90,6 +90,9 @@ class Engine {
     void queueAppPause(bool paused) { pendingPauses_.push_back(paused); }
     // Host input and other work to run at the start of the next frame.
     void queueHostEvent(std::function<void()> event) { hostEvents_.push_back(std::move(event)); }
+    // Ends the run as a crash of the app would: from now on objects are freed without
+    // their disabled and destroyed hooks, so nothing of the game runs while it goes.
+    void abandon() { abandoned_ = true; }
 
     // Finding objects: by name and by tag give active objects only.
     SceneObject* find(std::string_view name) const;
@@ -161,6 +164,7 @@ class Engine {
     std::vector<bool> pendingPauses_;
     std::vector<std::function<void()>> hostEvents_;
     bool building_ = false;
+    bool abandoned_ = false;
     std::function<void(Behaviour&)> beforeCreate_;
     std::function<void(SceneObject&, bool)> onActive_;
     std::function<void(const Scene&)> onScene_;

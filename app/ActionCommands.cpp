@@ -1,0 +1,239 @@
+// Actions: time, the player's input, calls into the scene, moving objects.
+#include "app/CommandTable.h"
+#include "app/ObjectLookup.h"
+#include "app/ScriptError.h"
+#include "app/Session.h"
+#include "platform/core/FieldCodec.h"
+#include "platform/physics/Body.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+
+namespace bd {
+
+namespace {
+std::optional<Failure> done() {
+    return std::nullopt;
+}
+
+Step frames(Args& args) {
+    const std::int64_t n = args.count("N");
+    return [n](Session& s) {
+        s.frames(n);
+        return done();
+    };
+}
+
+Step wait(Args& args) {
+    const double seconds = args.seconds("S");
+    return [seconds](Session& s) {
+        s.frames(s.app().host().framesFor(seconds));
+        return done();
+    };
+}
+
+// Checks before every frame and after the last, so an expectation that already holds
+// costs no frame and one that comes true on the last frame of the span still counts.
+Step waitUntil(Args& args) {
+    std::vector<std::string> words = args.rest();
+    std::size_t within = words.size();
+    for (std::size_t i = words.size(); i-- > 0;) {
+        if (words[i] == "within") {
+            within = i;
+            break;
+        }
+    }
+    if (within == words.size()) args.fail("\"within S\" is missing");
+    if (within == 0) args.fail("EXPECTATION is missing");
+    Args tail(args.usage(),
+              std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(within) + 1,
+                                       words.end()));
+    const double seconds = tail.seconds("S");
+    tail.end();
+    Step check =
+        parseExpectation(std::vector<std::string>(
+                             words.begin(), words.begin() + static_cast<std::ptrdiff_t>(within)),
+                         args.where());
+    return [check, seconds](Session& s) -> std::optional<Failure> {
+        const long long frames = s.app().host().framesFor(seconds);
+        std::optional<Failure> last = check(s);
+        for (long long i = 0; last && i < frames; ++i) {
+            s.app().frame();
+            last = check(s);
+        }
+        if (last) last->expected += " within " + formatDouble(seconds) + " s";
+        return last;
+    };
+}
+
+SceneObject& visibleObject(Session& s, const std::string& name, const char* command) {
+    SceneObject& o = findObject(s.engine(), name);
+    if (!o.activeInHierarchy()) {
+        throw ScriptError(std::string(command) + ": " + name + " is not visible");
+    }
+    return o;
+}
+
+Step tap(Args& args) {
+    std::string name = args.word("OBJECT");
+    return [name](Session& s) {
+        SceneObject& o = findObject(s.engine(), name);
+        auto* button = o.getComponent<Button>();
+        if (!button) throw ScriptError("tap: " + name + " has no button");
+        visibleObject(s, name, "tap");
+        if (!button->interactable) {
+            throw ScriptError("tap: the button " + name + " is not interactable");
+        }
+        button->press();
+        return done();
+    };
+}
+
+Step type(Args& args) {
+    std::string name = args.word("OBJECT");
+    std::string text = args.word("TEXT");
+    return [name, text](Session& s) {
+        SceneObject& o = findObject(s.engine(), name);
+        auto* field = o.getComponent<InputField>();
+        if (!field) throw ScriptError("type: " + name + " has no input field");
+        visibleObject(s, name, "type");
+        if (!field->interactable) {
+            throw ScriptError("type: the input field " + name + " is not interactable");
+        }
+        field->userEdit(text);
+        return done();
+    };
+}
+
+void forEachIn(const SceneObject& o, const std::function<void(const SceneObject&)>& visit) {
+    visit(o);
+    for (const auto& c : o.children()) forEachIn(*c, visit);
+}
+
+// A bare operation goes to the active scene's controller: the type the game names for the
+// scene, else the one behaviour of the scene that has the operation.
+Behaviour& controllerFor(Session& s, const std::string& operation) {
+    const Scene* scene = s.engine().scenes().activeScene();
+    if (!scene) throw ScriptError("call: no scene is loaded yet");
+    const std::string_view type = s.game().controllerOf(scene->name());
+    std::vector<Behaviour*> found;
+    for (const auto& root : scene->roots()) {
+        forEachIn(*root, [&](const SceneObject& o) {
+            for (const auto& c : o.components()) {
+                auto* b = dynamic_cast<Behaviour*>(c.get());
+                if (!b) continue;
+                if (type.empty() ? b->typeInfo().findOperation(operation) != nullptr
+                                 : b->typeName() == type) {
+                    found.push_back(b);
+                }
+            }
+        });
+    }
+    const std::string what = type.empty() ? "behaviour with an operation " + operation
+                                          : "controller " + std::string(type);
+    if (found.empty()) throw ScriptError("call: no " + what + " in scene " + scene->name());
+    if (found.size() > 1) {
+        throw ScriptError("call: " + std::to_string(found.size()) + " of the " + what +
+                          " in scene " + scene->name() + "; write TYPE.OPERATION");
+    }
+    return *found[0];
+}
+
+Step call(Args& args) {
+    const std::string target = args.word("[TYPE.]OPERATION");
+    std::optional<MemberRef> ref;
+    if (target.find('.') != std::string::npos) ref = parseMemberRef(target);
+    const std::string operation = ref ? ref->member : target;
+    std::optional<std::int64_t> argument;
+    if (!args.empty()) argument = args.integer("INT");
+    return [ref, operation, argument](Session& s) {
+        Behaviour& b = ref ? findBehaviour(s.engine(), *ref) : controllerFor(s, operation);
+        const TypeInfo& info = b.typeInfo();
+        const TypeInfo::Operation* op = info.findOperation(operation);
+        if (!op) {
+            std::string names;
+            for (const auto& o : info.operations()) names += (names.empty() ? "" : ", ") + o.name;
+            throw ScriptError("call: " + info.name() + " has no operation " + operation +
+                              (names.empty() ? "" : " (it has " + names + ")"));
+        }
+        if (op->takesInt && !argument) {
+            throw ScriptError("call: " + info.name() + "." + operation + " takes an INT");
+        }
+        if (!op->takesInt && argument) {
+            throw ScriptError("call: " + info.name() + "." + operation + " takes no argument");
+        }
+        op->call(b, static_cast<int>(argument.value_or(0)));
+        return done();
+    };
+}
+
+Step move(Args& args) {
+    std::string name = args.word("OBJECT");
+    std::string target;
+    Vec3 p;
+    if (args.remaining() == 1) {
+        target = args.word("TARGET");
+    } else {
+        p.x = static_cast<float>(args.number("X"));
+        p.y = static_cast<float>(args.number("Y"));
+        p.z = static_cast<float>(args.number("Z"));
+    }
+    return [name, target, p](Session& s) {
+        SceneObject& o = findObject(s.engine(), name);
+        const Vec3 to = target.empty() ? p : findObject(s.engine(), target).position();
+        o.setPosition(to);
+        // A pending move of the body would carry it back at the next step.
+        if (auto* body = o.getComponent<Body>()) {
+            body->movePosition(to);
+            body->wakeUp();
+        }
+        return done();
+    };
+}
+
+Step pointer(Args& args) {
+    const bool down = args.choice("the state", {"down", "up"}) == "down";
+    return [down](Session& s) {
+        s.engine().input().setPointer(down);
+        return done();
+    };
+}
+
+Step pointerMove(Args& args) {
+    const float dx = static_cast<float>(args.number("DX"));
+    return [dx](Session& s) {
+        s.engine().input().setHorizontalAxis(dx);
+        return done();
+    };
+}
+
+Step hostEvent(bool background) {
+    return [background](Session& s) {
+        if (background) {
+            s.app().host().background();
+        } else {
+            s.app().host().foreground();
+        }
+        return done();
+    };
+}
+}  // namespace
+
+void addActionCommands(CommandTable& t) {
+    t.add({"frames", "frames N", "run N frames", frames});
+    t.add({"wait", "wait S", "run S seconds of real time, in whole frames", wait});
+    t.add({"wait-until", "wait-until EXPECTATION within S",
+           "run frames until the expectation holds; fail after S seconds", waitUntil});
+    t.add({"tap", "tap OBJECT", "press the button on OBJECT", tap});
+    t.add({"call", "call [TYPE.]OPERATION [INT]",
+           "call an operation (default TYPE: the scene's controller)", call});
+    t.add({"type", "type OBJECT TEXT", "edit an input field as the player would", type});
+    t.add({"move", "move OBJECT TARGET, move OBJECT X Y Z", "place OBJECT", move});
+    t.add({"pointer", "pointer down|up", "press or release the primary pointer", pointer});
+    t.add({"pointer-move", "pointer-move DX", "set the horizontal axis", pointerMove});
+    t.add({"background", "background", "the app goes to the background",
+           [](Args&) { return hostEvent(true); }});
+    t.add({"foreground", "foreground", "the app comes back from the background",
+           [](Args&) { return hostEvent(false); }});
+}
+
+}  // namespace bd

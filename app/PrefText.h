@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace bd {
+
+class PreferenceStore;
+
+// A stored preference as scripts write it: "int 3", "float 0.5", "string text", or
+// "absent". The store keeps one kind per key; this finds which by reading.
+struct PrefReading {
+    enum class Kind { Absent, Int, Float, String } kind = Kind::Absent;
+    int intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
+    std::string text() const;
+};
+
+PrefReading readPref(const PreferenceStore& store, const std::string& key);
+
+}  // namespace bd

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/Step.h"
+
+namespace bd {
+
+// What the world commands need from the kits: moving the player's bus and the walker.
+// The vehicle and character kits (through the game that places them) install these; until
+// something does, `drive`, `speed` and `walk-to` parse but report that nothing is there to
+// move. A handler throws ScriptError itself when the scene has nothing it can move.
+struct RunnerExtensions {
+    // KMH, and the target object (empty: the level's end).
+    std::function<std::optional<Failure>(Session&, double kmh, const std::string& target)> drive;
+    std::function<std::optional<Failure>(Session&, double kmh)> speed;
+    std::function<std::optional<Failure>(Session&, const std::string& target)> walkTo;
+};
+
+// The process's extensions, filled in once at start-up by installRunnerExtensions.
+RunnerExtensions& runnerExtensions();
+
+// Every area that provides a handler adds its installer here (RunnerExtensions.cpp).
+void installRunnerExtensions(RunnerExtensions& extensions);
+
+}  // namespace bd

@@ -1,0 +1,143 @@
+#include "app/TextPlay.h"
+
+#include <random>
+#include <string>
+
+#include "app/CommandTable.h"
+#include "app/ScreenText.h"
+#include "app/ScriptError.h"
+#include "app/Session.h"
+#include "app/Words.h"
+
+namespace bd {
+
+namespace {
+// The player's own clock and zone, set once so that `clock` and `zone` can move them.
+RunStart playStart(const std::filesystem::path& folder) {
+    RunStart start;
+    start.dataFolder = folder;
+    const SystemLocalClock system;
+    start.utcTicks = system.utcNowTicks();
+    start.offsetTicks = system.offsetTicksAt(start.utcTicks);
+    start.seed = std::random_device{}();
+    return start;
+}
+
+void printHelp(std::ostream& out, const std::vector<std::string>& words) {
+    if (words.size() > 1) {
+        for (const CommandTable* table : {&commands(), &expectations()}) {
+            if (const CommandSpec* spec = table->find(words[1])) {
+                out << spec->usage << "\n  " << spec->summary << '\n';
+                return;
+            }
+        }
+        out << "no command \"" << words[1] << "\"\n";
+        return;
+    }
+    out << "Commands (help COMMAND for one):\n"
+        << "  look      print the screen\n"
+        << "  help      this list\n"
+        << "  quit      close the game\n";
+    for (const CommandSpec& c : commands().all()) out << "  " << c.usage << '\n';
+    out << "Expectations (expect KIND ...):\n";
+    for (const CommandSpec& c : expectations().all()) out << "  " << c.usage << '\n';
+}
+
+class Player {
+  public:
+    Player(const GameSetup& game, const PlayOptions& options, std::ostream& out)
+        : session_(game, sessionOptions(options)), out_(out) {}
+
+    void begin() {
+        session_.app().start();
+        show(true);
+    }
+
+    // False when play is over.
+    bool command(const std::vector<std::string>& words) {
+        const std::string& name = words.front();
+        if (name == "quit") return false;
+        if (name == "help") {
+            printHelp(out_, words);
+            return true;
+        }
+        if (name == "look") {
+            show(true);
+            return true;
+        }
+        try {
+            const std::optional<Failure> failure = parseCommand(words)(session_);
+            if (failure) {
+                out_ << "expected " << failure->expected << ", found " << failure->found << '\n';
+            } else if (name == "expect") {
+                out_ << "ok\n";
+            }
+        } catch (const ScriptError& e) {
+            out_ << "error: " << e.what() << '\n';
+        } catch (const std::exception& e) {
+            out_ << "error: the game raised \"" << e.what() << "\"\n";
+        }
+        // A restart or kill begins a run that has not shown its first scene yet.
+        session_.app().start();
+        for (const std::string& e : session_.sceneValues().takeErrors()) {
+            out_ << "error: " << e << '\n';
+        }
+        session_.app().noteQuit();
+        show(false);
+        if (session_.engine().application().quitRequested()) {
+            out_ << "The game quit.\n";
+            return false;
+        }
+        return true;
+    }
+
+    void end() { session_.close(); }
+
+  private:
+    static Session::Options sessionOptions(const PlayOptions& options) {
+        Session::Options so;
+        so.start = playStart(options.dataFolder);
+        so.trace = options.trace;
+        so.label = "play";
+        return so;
+    }
+
+    void show(bool always) {
+        const ScreenText now = readScreen(session_.engine());
+        const bool changed = now.scene != last_.scene || now.body != last_.body;
+        if (always || changed) {
+            out_ << now.full();
+        } else if (now.gameTime != last_.gameTime) {
+            out_ << now.header();
+        }
+        last_ = now;
+    }
+
+    Session session_;
+    std::ostream& out_;
+    ScreenText last_;
+};
+}  // namespace
+
+int playText(const GameSetup& game, const PlayOptions& options, std::istream& in,
+             std::ostream& out) {
+    Player player(game, options, out);
+    out << "busdrive text play. Type help for the commands, quit to stop.\n";
+    player.begin();
+    std::string line;
+    while (true) {
+        if (options.prompt) out << "> " << std::flush;
+        if (!std::getline(in, line)) break;
+        const SplitLine split = splitWords(line);
+        if (!split.error.empty()) {
+            out << "error: " << split.error << '\n';
+            continue;
+        }
+        if (split.words.empty()) continue;
+        if (!player.command(split.words)) break;
+    }
+    player.end();
+    return 0;
+}
+
+}  // namespace bd

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <istream>
+#include <ostream>
+
+#include "app/GameSetup.h"
+
+namespace bd {
+
+class TraceWriter;
+
+struct PlayOptions {
+    std::filesystem::path dataFolder;
+    TraceWriter* trace = nullptr;
+    bool prompt = false;  // print "> " before each command (when a person types them)
+};
+
+// Text play: one run of the app on the data folder, driven by commands read line by line.
+// Time moves only when a command moves it. After each command the screen is printed when
+// it changed (only its header when just the time moved). Ends at `quit`, at the end of the
+// input, or when the game asks to quit; the app is then closed as a person would close it.
+int playText(const GameSetup& game, const PlayOptions& options, std::istream& in,
+             std::ostream& out);
+
+}  // namespace bd

@@ -1,0 +1,49 @@
+// Moving the player through the world: handed to whatever the kits installed.
+#include "app/CommandTable.h"
+#include "app/RunnerExtensions.h"
+#include "app/ScriptError.h"
+
+namespace bd {
+
+namespace {
+constexpr const char* kNoBus = "no player bus in this scene";
+constexpr const char* kNoWalker = "no walker in this scene";
+
+Step drive(Args& args) {
+    const double kmh = args.number("KMH");
+    std::string target = args.empty() ? std::string() : args.word("TARGET");
+    return [kmh, target](Session& s) {
+        const auto& handler = runnerExtensions().drive;
+        if (!handler) throw ScriptError(std::string("drive: ") + kNoBus);
+        return handler(s, kmh, target);
+    };
+}
+
+Step speed(Args& args) {
+    const double kmh = args.number("KMH");
+    return [kmh](Session& s) {
+        const auto& handler = runnerExtensions().speed;
+        if (!handler) throw ScriptError(std::string("speed: ") + kNoBus);
+        return handler(s, kmh);
+    };
+}
+
+Step walkTo(Args& args) {
+    std::string target = args.word("TARGET");
+    return [target](Session& s) {
+        const auto& handler = runnerExtensions().walkTo;
+        if (!handler) throw ScriptError(std::string("walk-to: ") + kNoWalker);
+        return handler(s, target);
+    };
+}
+}  // namespace
+
+void addWorldCommands(CommandTable& t) {
+    t.add({"walk-to", "walk-to TARGET", "the walker walks to TARGET, triggers firing", walkTo});
+    t.add({"drive", "drive KMH [TARGET]",
+           "the player's bus follows the route at KMH to TARGET (default: the level's end)",
+           drive});
+    t.add({"speed", "speed KMH", "set the player's bus's speed", speed});
+}
+
+}  // namespace bd
