@@ -102,7 +102,14 @@ class AdmobAdManager : public Behaviour {
 
   private:
     friend class AdmobAdManagerProbe;  // tests read the private state
-    struct BannerSlot;
+    // One banner slot: its view and flags, and the size and position it always has.
+    struct BannerSlot {
+        std::shared_ptr<BannerView> AdmobAdManager::*view;
+        bool AdmobAdManager::*loaded;
+        bool AdmobAdManager::*showing;
+        AdSize (*size)();
+        AdPosition position;
+    };
     static const BannerSlot kBannerSlots[7];
 
     MobileAds& ads() const;

@@ -7,14 +7,6 @@
 
 namespace bd {
 
-struct AdmobAdManager::BannerSlot {
-    std::shared_ptr<BannerView> AdmobAdManager::*view;
-    bool AdmobAdManager::*loaded;
-    bool AdmobAdManager::*showing;
-    AdSize (*size)();
-    AdPosition position;
-};
-
 namespace {
 AdSize fullWidthAdaptive() {
     return AdSize::currentOrientationAnchoredAdaptive(AdSize::kFullWidth);
