@@ -1,0 +1,12 @@
+#include "platform/physics/BoxCollider.h"
+
+#include "platform/core/SceneObject.h"
+
+namespace bd {
+
+WorldShape BoxCollider::worldShape() const {
+    const SceneObject& o = object();
+    return makeWorldBox(o.position(), o.rotation(), center, size);
+}
+
+}  // namespace bd

@@ -1,0 +1,43 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace bd {
+
+void Collider::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    // Forget its pairs now, so that switching it off and on within one frame still reads
+    // as leaving silently and entering again.
+    if (!enabled && world_) world_->forgetPairsOf(*this);
+}
+
+Body* Collider::attachedBody() const {
+    for (const SceneObject* o = &object(); o; o = o->parent()) {
+        if (Body* body = o->getComponent<Body>()) return body;
+    }
+    return nullptr;
+}
+
+bool Collider::participates() const {
+    if (!enabled_ || !object().activeInHierarchy()) return false;
+    // Destroying an object marks only that object until the end of the frame; its
+    // children go with it.
+    for (const SceneObject* o = &object(); o; o = o->parent()) {
+        if (o->destroyRequested()) return false;
+    }
+    return true;
+}
+
+void Collider::onAttached() {
+    engine().service<PhysicsWorld>().add(*this);
+}
+
+void Collider::onDetached() {
+    if (world_) world_->remove(*this);
+}
+
+}  // namespace bd

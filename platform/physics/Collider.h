@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/core/Component.h"
+#include "platform/physics/Shapes.h"
+
+namespace bd {
+
+class Body;
+class PhysicsWorld;
+
+// Which of the 32 collider layers a ray cast sees: bit n stands for layer n.
+using LayerMask = std::uint32_t;
+inline constexpr int kLayerCount = 32;
+inline constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
+
+// A shape on a scene object. A trigger volume reports what enters and leaves it; a solid
+// collider is what ray casts hit. Either kind takes part only while it is enabled and its
+// object is active in the hierarchy.
+class Collider : public Component {
+  public:
+    bool isTrigger = false;
+    // 0 to 31. A collider on a layer outside that range is hit by no ray (and a warning says so).
+    int layer = 0;
+
+    bool enabled() const { return enabled_; }
+    // Switching a collider off inside a volume sends no exit; switching it back on while it
+    // still overlaps sends a fresh enter at the next step.
+    void setEnabled(bool enabled);
+
+    // The body on this object or on its nearest ancestor that has one.
+    Body* attachedBody() const;
+    // Enabled, on an object active in the hierarchy and not about to be destroyed.
+    bool participates() const;
+
+    virtual WorldShape worldShape() const = 0;
+
+  protected:
+    void onAttached() override;
+    void onDetached() override;
+
+  private:
+    friend class PhysicsWorld;
+
+    PhysicsWorld* world_ = nullptr;
+    std::uint64_t id_ = 0;  // registration order: the order of trigger events
+    std::size_t slot_ = 0;
+    bool enabled_ = true;
+    bool warnedLayer_ = false;
+    bool warnedPose_ = false;
+};
+
+}  // namespace bd

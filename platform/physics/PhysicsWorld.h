@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Handle.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Shapes.h"
+
+namespace bd {
+
+class Body;
+
+// The engine's physics: moves the bodies once per game step, then finds the trigger pairs
+// that began or ended and tells the behaviours on both sides, after the step and in the
+// order the colliders were registered. Created on first use by any collider or body.
+// docs/physics.md states the rules.
+class PhysicsWorld : public PhysicsStep {
+  public:
+    explicit PhysicsWorld(Engine& engine);
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+    ~PhysicsWorld() override;
+
+    void step(Ticks gameStep) override;
+
+    // The nearest solid (non-trigger) collider on a layer of the mask that the ray meets
+    // within maxDistance. False, with `out` cleared, when there is none or the direction has
+    // no length. Colliders the ray starts inside are not seen.
+    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,
+                 RaycastHit& out) const;
+
+    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t bodyCount() const { return bodies_.size(); }
+    // Trigger pairs overlapping as of the last step.
+    std::size_t triggerPairCount() const { return pairs_.size(); }
+
+    // Called by colliders and bodies as they are attached to and detached from objects.
+    void add(Collider& collider);
+    void remove(Collider& collider);
+    void forgetPairsOf(const Collider& collider);
+    void add(Body& body);
+    void remove(Body& body);
+
+    // A collider taking part in this step, placed in the world.
+    struct Candidate {
+        Aabb bounds;
+        WorldShape shape;
+        Collider* collider;
+        Body* body;
+    };
+
+  private:
+    struct Pair {
+        std::uint64_t lowId, highId;
+        Collider* low;
+        Collider* high;
+        bool operator<(const Pair& o) const {
+            return lowId != o.lowId ? lowId < o.lowId : highId < o.highId;
+        }
+        bool sameAs(const Pair& o) const { return lowId == o.lowId && highId == o.highId; }
+    };
+    struct Event {
+        bool enter;
+        Handle<Collider> low, high;
+    };
+
+    void moveBodies(float dt);
+    void gatherCandidates();
+    void findOverlaps();
+    void collectEvents();
+    void deliverEvents();
+    bool shapeUsable(Collider& collider, const Aabb& bounds) const;
+    bool layerUsable(Collider& collider) const;
+
+    Engine& engine_;
+    std::vector<Collider*> colliders_;
+    std::vector<Body*> bodies_;
+    std::uint64_t nextId_ = 1;
+    std::vector<Pair> pairs_;  // overlapping trigger pairs after the last step, sorted
+
+    // Scratch kept between steps so that a step allocates nothing once warmed up.
+    std::vector<Candidate> candidates_;
+    std::vector<Pair> overlaps_;
+    std::vector<Pair> changed_;
+    std::vector<Event> events_;
+};
+
+}  // namespace bd

@@ -1,0 +1,12 @@
+#include "platform/physics/SphereCollider.h"
+
+#include "platform/core/SceneObject.h"
+
+namespace bd {
+
+WorldShape SphereCollider::worldShape() const {
+    const SceneObject& o = object();
+    return makeWorldSphere(o.position(), o.rotation(), center, radius);
+}
+
+}  // namespace bd

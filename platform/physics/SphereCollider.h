@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace bd {
+
+// A sphere around `center`, given in the object's frame.
+class SphereCollider : public Collider {
+  public:
+    SphereCollider() = default;
+    SphereCollider(Vec3 localCenter, float sphereRadius)
+        : center(localCenter), radius(sphereRadius) {}
+
+    Vec3 center;
+    float radius = 0.5f;
+
+    WorldShape worldShape() const override;
+};
+
+}  // namespace bd
