@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include "platform/media/Camera.h"
 #include "platform/media/Light.h"
@@ -158,6 +159,10 @@ struct WidgetCase {
     std::function<void(SceneObject&)> add;
     std::size_t greenPixels;
 };
+
+std::ostream& operator<<(std::ostream& os, const WidgetCase& c) {
+    return os << c.name;
+}
 
 class WidgetDrawing : public MediaFixture, public ::testing::WithParamInterface<WidgetCase> {};
 

@@ -1,5 +1,6 @@
 #include "platform/ui/InputField.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ struct FilterCase {
     std::string typed;
     std::string kept;
 };
+
+std::ostream& operator<<(std::ostream& os, const FilterCase& c) {
+    return os << (c.type == Type::IntegerNumber ? "integer" : "standard") << " \"" << c.typed
+              << "\"";
+}
 
 class InputFilter : public ::testing::TestWithParam<FilterCase> {};
 
