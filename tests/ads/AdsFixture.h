@@ -134,11 +134,12 @@ class AdsFixture {
     }
     AdFormatSettings& settings(AdFormat f) { return sdk.of(f); }
 
+    // Declared before the engine: its objects still report while it is torn down.
+    std::shared_ptr<CapturingLogSink> logs;
+    std::vector<Seen> adCalls, adEvents, analytics;
     Engine engine;
     HeadlessHost host;
     SdkSettings& sdk;
-    std::shared_ptr<CapturingLogSink> logs;
-    std::vector<Seen> adCalls, adEvents, analytics;
     AdmobAdManager* manager = nullptr;
 };
 
