@@ -1,5 +1,6 @@
 #include "content/BuildList.h"
 
+#include "content/GamePlayScene.h"
 #include "content/MainMenuScene.h"
 #include "content/SplashScene.h"
 #include "platform/core/Engine.h"
@@ -12,7 +13,7 @@ void addGameScenes(Engine& engine) {
     scenes.addToBuild("Splash", buildSplashScene);
     scenes.addToBuild("MainMenu", buildMainMenuScene);
     scenes.addToBuild("CharachterSelection", [](Scene&) {});
-    scenes.addToBuild("GamePlay", [](Scene&) {});
+    scenes.addToBuild("GamePlay", buildGamePlayScene);
 }
 
 }  // namespace bd

@@ -1,0 +1,180 @@
+#include <array>
+
+#include "Scripts/GameManager.h"
+#include "Scripts/SavedKeys.h"
+#include "content/GamePlayParts.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/kits/Speedometer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
+
+namespace bd {
+
+namespace {
+
+constexpr std::array<const char*, kBusCount> kPaintFields = {"carOneBtn", "carTwoBtn",
+                                                             "carThreeBtn", "carFourBtn"};
+constexpr int kPaintButtons = 4;
+constexpr int kHorns = 3;
+
+SceneObject& panel(SceneObject& parent, std::string name, bool shown,
+                   Color tint = {0, 0, 0, 0.6f}) {
+    SceneObject& o = addObject(parent, std::move(name));
+    o.setActive(shown);
+    o.addComponent<Image>().color = tint;
+    return o;
+}
+
+Text& label(SceneObject& parent, std::string name, std::string text) {
+    return addObject(parent, std::move(name)).addComponent<Text>(std::move(text));
+}
+
+// A button with its caption. Bound later to whatever operation its scene part gives it.
+Button& button(SceneObject& parent, std::string name, std::string caption) {
+    SceneObject& o = addObject(parent, std::move(name));
+    o.addComponent<Image>();
+    o.addComponent<Text>(std::move(caption));
+    return o.addComponent<Button>();
+}
+
+// The driving controls: the three control widgets, the speedometer and the options.
+void addDrivingControls(GamePlayBuild& build, SceneObject& canvas) {
+    GameManager& gm = build.gm;
+    SceneObject& ui = panel(canvas, "kivoUI", false, {0, 0, 0, 0});
+    gm.kivoUI = &ui;
+    gm.steer = &panel(ui, "steer", true, {1, 1, 1, 1});
+    SceneObject& arrows = panel(ui, "arrow", false, {1, 1, 1, 1});
+    for (const char* a : {"Left", "Right", "Accelerate", "Brake"}) button(arrows, a, a);
+    gm.arrow = &arrows;
+    gm.tilt = &panel(ui, "tilt", false, {1, 1, 1, 1});
+
+    Text& kmh = label(ui, "KMHtext", "0");
+    kmh.object().addComponent<Speedometer>().label = &kmh;
+    button(ui, "PauseButton", "Pause");
+    for (int h = 0; h < kHorns; ++h) button(ui, "HornButton" + std::to_string(h), "Horn");
+    button(ui, "LeftMirrorButton", "Left mirror");
+    button(ui, "RightMirrorButton", "Right mirror");
+    button(ui, "InteriorMirrorButton", "Interior mirror");
+    button(ui, "SoundOnButton", "Music on");
+    button(ui, "SoundOffButton", "Music off");
+    button(ui, "HeadLightOnButton", "Lights on");
+    button(ui, "HeadLightOffButton", "Lights off");
+    button(ui, "ControlChangeButton", "Change control");
+
+    SceneObject& options = panel(ui, "OptionsPanel", true);
+    button(options, "SteeringButton", "Steering wheel").addOnClick(gm, "Steering");
+    button(options, "TouchButton", "Buttons").addOnClick(gm, "Touch");
+    button(options, "TiltButton", "Tilt").addOnClick(gm, "Tilt");
+
+    // The paint buttons of each bus, shown for the bus that is taken.
+    std::array<SceneObject**, kBusCount> fields = {&gm.carOneBtn, &gm.carTwoBtn, &gm.carThreeBtn,
+                                                   &gm.carFourBtn};
+    for (std::size_t b = 0; b < kBusCount; ++b) {
+        SceneObject& paints = panel(ui, kPaintFields[b], false);
+        for (int p = 0; p < kPaintButtons; ++p)
+            button(paints, "Paint" + std::to_string(p), "Paint");
+        *fields[b] = &paints;
+    }
+}
+
+void addStopPanels(GamePlayBuild& build, SceneObject& canvas) {
+    GameManager& gm = build.gm;
+    gm.pickVihcle = &button(canvas, "pickVihcle", "Take this bus").object();
+    gm.pickVihcle->setActive(false);
+    gm.doorBtn = &button(canvas, "doorBtn", "Open door").object();
+    gm.doorBtn->setActive(false);
+    gm.doorCloseBtn = &button(canvas, "doorCloseBtn", "Close door").object();
+    gm.doorCloseBtn->setActive(false);
+    gm.coinUi = &panel(canvas, "coinUi", false);
+    label(*gm.coinUi, "Label", "+ Ticket");
+    const char* remarks[] = {"Thanks for the ride!", "Smooth driving!", "Right on time!"};
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& c = panel(canvas, entryName("comments", i), false);
+        label(c, "Label", remarks[i]);
+        gm.comments.push_back(&c);
+    }
+}
+
+void addRoutePanels(GamePlayBuild& build, SceneObject& canvas) {
+    GameManager& gm = build.gm;
+    struct Instruction {
+        const char* field;
+        SceneObject** target;
+        const char* text;
+    };
+    for (const Instruction& i : {Instruction{"turnRightUi", &gm.turnRightUi, "Turn right ahead"},
+                                 Instruction{"turnLeftUi", &gm.turnLeftUi, "Turn left ahead"},
+                                 Instruction{"warningUi", &gm.warningUi, "Destination ahead"},
+                                 Instruction{"speedUi", &gm.speedUi, "Speed limit ahead"}}) {
+        *i.target = &panel(canvas, i.field, false);
+        label(**i.target, "Label", i.text);
+    }
+    gm.txt = &panel(canvas, "txt", false);
+    gm.displayText = &label(*gm.txt, "displayText", "");
+}
+
+void addMenus(GamePlayBuild& build, SceneObject& canvas) {
+    GameManager& gm = build.gm;
+    SceneObject& wallet = panel(canvas, "Wallet", true);
+    gm.coin.push_back(&label(wallet, entryName("coin", 0), "0"));
+    gm.dimond.push_back(&label(wallet, entryName("dimond", 0), "0"));
+
+    gm.skipButton = &button(canvas, "skipButton", "Skip").object();
+    gm.skipButton->setActive(false);
+    gm.driverInstruction = &panel(canvas, "driverInstruction", false);
+    label(*gm.driverInstruction, "Label", "Change your driver?");
+    button(*gm.driverInstruction, "YesButton", "Yes");
+    button(*gm.driverInstruction, "NoButton", "No");
+
+    gm.pausePanel = &panel(canvas, "pausePanel", false);
+    label(*gm.pausePanel, "Label", "Paused");
+    button(*gm.pausePanel, "ResumeButton", "Resume");
+    button(*gm.pausePanel, "HomeButton", "Home");
+    button(*gm.pausePanel, "RestartButton", "Restart");
+
+    gm.completePanel = &panel(canvas, "completePanel", false);
+    label(*gm.completePanel, "Label", "Level complete!");
+    gm.coin.push_back(&label(*gm.completePanel, entryName("coin", 1), "0"));
+    button(*gm.completePanel, "NextButton", "Next");
+    button(*gm.completePanel, "HomeButton", "Home");
+
+    gm.failPanel = &panel(canvas, "failPanel", false);
+    label(*gm.failPanel, "Label", "Level failed");
+    button(*gm.failPanel, "RestartButton", "Restart");
+    button(*gm.failPanel, "HomeButton", "Home");
+
+    gm.finePanel = &panel(canvas, "finePanel", false);
+    label(*gm.finePanel, "Label", "Speeding fine");
+    addObject(*gm.finePanel, "screenshotImage").addComponent<RawImage>();
+    label(*gm.finePanel, "speedText", "");
+    button(*gm.finePanel, "PayFineButton", "Pay fine");
+    button(*gm.finePanel, "PayFineShowButton", "Watch an ad instead");
+    gm.watchAdPanel = &panel(canvas, "watchAdPanel", false);
+    label(*gm.watchAdPanel, "Label", "Watch an ad to clear the fine");
+    button(*gm.watchAdPanel, "WatchAdButton", "Watch");
+
+    for (int b = 0; b < kBusCount; ++b) {
+        SceneObject& map = addInactive(canvas, entryName("miniMapRender", b));
+        map.addComponent<RawImage>();
+        gm.miniMapRender.push_back(&map);
+    }
+    // Last, so that they cover everything else.
+    gm.loadingPanel = &panel(canvas, "loadingPanel", false, {0, 0, 0, 1});
+    label(*gm.loadingPanel, "Label", "Loading...");
+    gm.blackTranstion = &panel(canvas, "blackTranstion", false, {0, 0, 0, 1});
+}
+
+}  // namespace
+
+void buildInterface(GamePlayBuild& build) {
+    SceneObject& canvas = build.scene.createRoot("Canvas");
+    addDrivingControls(build, canvas);
+    addStopPanels(build, canvas);
+    addRoutePanels(build, canvas);
+    addMenus(build, canvas);
+}
+
+}  // namespace bd

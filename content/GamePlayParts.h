@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace bd {
+
+class GameManager;
+class Scene;
+class SceneObject;
+class SoundSource;
+
+// What the parts of the gameplay scene's builder share: the scene and the controller whose
+// references they fill in.
+struct GamePlayBuild {
+    Scene& scene;
+    GameManager& gm;
+};
+
+void buildLevels(GamePlayBuild& build);
+void buildVehicles(GamePlayBuild& build);
+void buildWalkers(GamePlayBuild& build);
+void buildInterface(GamePlayBuild& build);
+void buildAudio(GamePlayBuild& build);
+void buildWeather(GamePlayBuild& build);
+void buildCutScenes(GamePlayBuild& build);
+
+// Objects a field references are named after the field; list entries after the field and
+// the index ("levels[3]"), entries of a list inside a record list with both
+// ("passengerLevels[6].passengers[2]").
+std::string entryName(std::string_view field, int index);
+std::string recordEntryName(std::string_view field, int index, std::string_view inner,
+                            int innerIndex);
+
+SceneObject& addObject(SceneObject& parent, std::string name, Vec3 localPosition = {},
+                       float yaw = 0);
+SceneObject& addInactive(SceneObject& parent, std::string name, Vec3 localPosition = {},
+                         float yaw = 0);
+// A trigger volume: a box of `size` along the object's own axes.
+SceneObject& addTriggerVolume(SceneObject& parent, std::string name, std::string tag,
+                              Vec3 localPosition, float yaw, Vec3 size);
+// A figure on foot that trigger volumes notice: a kinematic body, a sphere collider and an
+// animation controller in the state "Idle".
+SceneObject& addFigure(SceneObject& parent, std::string name, std::string tag, Vec3 localPosition,
+                       bool trigger);
+SoundSource& addSound(SceneObject& parent, std::string name, std::string clip, double seconds,
+                      bool loop = false);
+
+// Passengers walking through a bus's door, in the frame of the bus (or of a stop pose,
+// which the bus takes at arrival): the door is on the right, 4 m ahead of the centre.
+inline constexpr Vec3 kDoorTriggerCentre{1.4f, 1.0f, 4.0f};
+inline constexpr Vec3 kDoorTriggerSize{1.0f, 2.0f, 1.6f};
+// Adds `count` passengers tagged "Passenger" to a group, each with a disabled path
+// follower; boarding ones start on the kerb and walk in, alighting ones start inside and
+// walk out. `rank` moves the whole group further from the door.
+void addPassengers(SceneObject& group, int count, bool boarding, int rank);
+
+}  // namespace bd

@@ -1,0 +1,168 @@
+#include <array>
+
+#include "Scripts/GameManager.h"
+#include "Scripts/SavedKeys.h"
+#include "content/GamePlayParts.h"
+#include "content/LevelTables.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/kits/CharacterWalker.h"
+#include "platform/kits/ChaseCamera.h"
+#include "platform/kits/VehicleController.h"
+#include "platform/media/AnimationController.h"
+#include "platform/media/Camera.h"
+#include "platform/media/Light.h"
+#include "platform/media/Material.h"
+#include "platform/media/ParticleEffect.h"
+#include "platform/media/Texture.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+
+namespace bd {
+
+namespace {
+
+constexpr int kCharacters = 4;
+constexpr int kPaints = 4;
+constexpr int kPassengersPerBusGroup = 3;
+constexpr std::array<const char*, kBusCount> kBusNames = {"BusOne", "BusTwo", "BusThree",
+                                                          "BusFour"};
+constexpr std::array<const char*, kPaints> kPaintNames = {"Classic", "Sunset", "Forest", "Night"};
+constexpr std::array<Color, kPaints> kPaintColors = {
+    Color{0.95f, 0.78f, 0.1f, 1}, Color{0.9f, 0.35f, 0.2f, 1}, Color{0.2f, 0.6f, 0.3f, 1},
+    Color{0.15f, 0.2f, 0.45f, 1}};
+
+SceneObject& addCamera(SceneObject& parent, std::string name, Vec3 at, int depth) {
+    SceneObject& o = addInactive(parent, std::move(name), at);
+    o.addComponent<Camera>().depth = depth;
+    return o;
+}
+
+// A bus's paint: its material and the paint textures it can wear, the first its own. The
+// material is a shared asset that keeps the paint it was last given, as it would after a
+// drive; the scene start puts the first paint back.
+void addPaint(GamePlayBuild& build, int b, Material*& material,
+              std::vector<std::shared_ptr<Texture>>& textures) {
+    const std::string bus = kBusNames[static_cast<std::size_t>(b)];
+    for (int p = 0; p < kPaints; ++p) {
+        auto& texture =
+            build.scene.makeAsset<Texture>(bus + "_" + kPaintNames[static_cast<std::size_t>(p)], 8,
+                                           8, kPaintColors[static_cast<std::size_t>(p)]);
+        textures.push_back(texture.shared_from_this());
+    }
+    material = &build.scene.makeAsset<Material>(bus + "Paint", Color{1, 1, 1, 1}, textures.back());
+}
+
+// One drivable bus. Its children 0 and 1 hold one child per city and per off-road level
+// (the destination board the bus shows on that level's run).
+SceneObject& addBus(GamePlayBuild& build, SceneObject& parent, int b) {
+    GameManager& gm = build.gm;
+    const auto at = static_cast<std::size_t>(b);
+    SceneObject& bus =
+        addInactive(parent, entryName("kivoCars", b), {static_cast<float>(b) * 12.0f, 0, -400});
+    bus.setTag("Player");
+    bus.addComponent<Body>();
+    bus.addComponent<BoxCollider>(Vec3{0, 1.6f, 0}, Vec3{2.6f, 3.2f, 12});
+
+    SceneObject& city = addObject(bus, "CityLevels");
+    for (std::size_t n = 0; n < cityLevelLayouts().size(); ++n)
+        addInactive(city, "Board: " + cityLevelLayouts()[n].name);
+    SceneObject& offRoad = addObject(bus, "OffRoadLevels");
+    for (std::size_t n = 0; n < offRoadLevelLayouts().size(); ++n)
+        addInactive(offRoad, "Board: " + offRoadLevelLayouts()[n].name);
+
+    SceneObject& door = addObject(bus, entryName("doors", b), {1.3f, 0, 4});
+    gm.doors[at] = &door.addComponent<AnimationController>("Closed");
+    SceneObject& trigger =
+        addTriggerVolume(bus, entryName("pickTriger", b), "Untagged",
+                         {kDoorTriggerCentre.x, 0, kDoorTriggerCentre.z}, 0, kDoorTriggerSize);
+    trigger.setActive(false);
+    gm.pickTriger[at] = &trigger;
+
+    gm.rigthMirror[at] = &addCamera(bus, entryName("rigthMirror", b), {1.5f, 2.4f, 5.5f}, 1);
+    gm.leftMirror[at] = &addCamera(bus, entryName("leftMirror", b), {-1.5f, 2.4f, 5.5f}, 1);
+    gm.interorMirror[at] = &addCamera(bus, entryName("interorMirror", b), {0, 2.6f, 5.2f}, 1);
+    gm.busCamera[at] = &addCamera(bus, entryName("busCamera", b), {9, 3, 4}, 2);
+    gm.conffetiCamera[at] = &addCamera(bus, entryName("conffetiCamera", b), {7, 5, 12}, 3);
+    SceneObject& confetti = addInactive(bus, entryName("conffetiParticle", b), {0, 4, 0});
+    confetti.addComponent<ParticleEffect>();
+    gm.conffetiParticle[at] = &confetti;
+
+    SceneObject& pick = addInactive(bus, entryName("passengerPick", b));
+    addPassengers(pick, kPassengersPerBusGroup, true, 0);
+    gm.passengerPick[at] = &pick;
+    SceneObject& drop = addInactive(bus, entryName("passengerDrop", b));
+    addPassengers(drop, kPassengersPerBusGroup, false, 0);
+    gm.passengerDrop[at] = &drop;
+
+    SceneObject& seats = addObject(bus, "Drivers");
+    GameManager::Bus record;
+    for (int k = 0; k < kCharacters; ++k) {
+        SceneObject& driver =
+            addObject(seats, recordEntryName("buses", b, "drivers", k), {-0.6f, 1.2f, 5});
+        driver.setActive(k == 0);
+        record.drivers.push_back(&driver);
+    }
+    gm.buses[at] = record;
+
+    auto& controller = bus.addComponent<VehicleController>();
+    SceneObject& low = addInactive(bus, "LowBeam", {0, 1, 6.1f});
+    low.addComponent<Light>().intensity = 0.6f;
+    SceneObject& high = addInactive(bus, "HighBeam", {0, 1.2f, 6.1f});
+    high.addComponent<Light>().intensity = 1.0f;
+    controller.lowBeamHeadlights = &low;
+    controller.highBeamHeadlights = &high;
+    return bus;
+}
+
+}  // namespace
+
+void buildVehicles(GamePlayBuild& build) {
+    GameManager& gm = build.gm;
+    for (auto* list : {&gm.kivoCars, &gm.busCamera, &gm.conffetiCamera, &gm.rigthMirror,
+                       &gm.leftMirror, &gm.interorMirror, &gm.pickTriger, &gm.conffetiParticle,
+                       &gm.passengerPick, &gm.passengerDrop})
+        list->assign(kBusCount, nullptr);
+    gm.doors.assign(kBusCount, nullptr);
+    gm.buses.assign(kBusCount, {});
+
+    SceneObject& vehicles = build.scene.createRoot("Vehicles");
+    for (int b = 0; b < kBusCount; ++b)
+        gm.kivoCars[static_cast<std::size_t>(b)] = &addBus(build, vehicles, b);
+    // The bus the level end places at the stop is the driven bus itself.
+    gm.kivoBusOne = gm.kivoCars[0];
+    gm.kivoBusTwo = gm.kivoCars[1];
+    gm.kivoBusThree = gm.kivoCars[2];
+    gm.kivoBusFour = gm.kivoCars[3];
+
+    addPaint(build, 0, gm.carOneMaterial, gm.carOneTextures);
+    addPaint(build, 1, gm.carTwoMaterial, gm.carTwoTextures);
+    addPaint(build, 2, gm.carThreeMaterial, gm.carThreeTextures);
+    addPaint(build, 3, gm.carFourMaterial, gm.carFourTextures);
+
+    SceneObject& focus = build.scene.createRoot("cameraFocus");
+    auto& chase = focus.addComponent<ChaseCamera>();
+    chase.distance = 12.4f;
+    chase.height = 2.59f;
+    gm.cameraFocus = &focus;
+    SceneObject& driving = addObject(focus, "kivoCamera");
+    driving.addComponent<Camera>().enabled = false;
+    gm.kivoCamera = &driving;
+}
+
+void buildWalkers(GamePlayBuild& build) {
+    GameManager& gm = build.gm;
+    SceneObject& rig = build.scene.createRoot("tpsController");
+    rig.setActive(false);
+    gm.tpsController = &rig;
+    addObject(rig, "TpsCamera", {0, 3, -6}).addComponent<Camera>();
+    gm.characters.assign(kCharacters, nullptr);
+    for (int k = 0; k < kCharacters; ++k) {
+        SceneObject& walker = addFigure(rig, entryName("characters", k), "Untagged", {}, true);
+        walker.setActive(false);
+        walker.addComponent<CharacterWalker>();
+        gm.characters[static_cast<std::size_t>(k)] = &walker;
+    }
+}
+
+}  // namespace bd

@@ -1,0 +1,204 @@
+#include "platform/kits/VehicleController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/kits/VehicleKit.h"
+#include "platform/physics/Body.h"
+
+namespace bd {
+
+namespace {
+constexpr float kKmhPerMetrePerSecond = 3.6f;
+// Closer than this a waypoint counts as reached.
+constexpr float kArrival = 0.01f;
+
+Vec3 flat(Vec3 v) {
+    return {v.x, 0, v.z};
+}
+}  // namespace
+
+void VehicleController::stopEngine() {
+    engineRunning_ = false;
+    stopDriving();
+}
+
+void VehicleController::setControllerEnabled(bool on) {
+    controllerOn_ = on;
+    if (!on) stopDriving();
+}
+
+void VehicleController::setSpeed(float kmh) {
+    speedKmh_ = std::clamp(kmh, 0.0f, maxSpeedKmh);
+    cruiseKmh_ = speedKmh_;
+    const Vec3 velocity =
+        object().rotation().rotate({0, 0, 1}) * (speedKmh_ / kKmhPerMetrePerSecond);
+    if (Body* body = object().getComponent<Body>()) {
+        body->velocity = velocity;
+        lastVelocity_ = velocity;
+    }
+}
+
+void VehicleController::driveRoute(std::vector<Vec3> waypoints, float kmh) {
+    route_ = std::move(waypoints);
+    next_ = 0;
+    cruiseKmh_ = std::clamp(kmh, 0.0f, maxSpeedKmh);
+    speedKmh_ = cruiseKmh_;
+}
+
+void VehicleController::stopDriving() {
+    route_.clear();
+    next_ = 0;
+}
+
+void VehicleController::setLowBeamHeadlights(bool on) {
+    lowBeam_ = on;
+    if (lowBeamHeadlights) lowBeamHeadlights->setActive(on);
+}
+
+void VehicleController::setHighBeamHeadlights(bool on) {
+    highBeam_ = on;
+    if (highBeamHeadlights) highBeamHeadlights->setActive(on);
+}
+
+void VehicleController::onEnable() {
+    engine().service<VehicleKit>().vehicleEnabled(*this);
+}
+
+void VehicleController::onDisable() {
+    engine().service<VehicleKit>().vehicleDisabled(*this);
+}
+
+void VehicleController::readBackSpeed(const Body* body) {
+    if (!body) return;
+    // The game stops buses through their bodies; a velocity this controller did not give
+    // is the vehicle's speed now.
+    if (body->isKinematic) {
+        speedKmh_ = 0;
+    } else if (!(body->velocity == lastVelocity_)) {
+        speedKmh_ = body->velocity.length() * kKmhPerMetrePerSecond;
+    }
+}
+
+void VehicleController::applyInputs(float dt) {
+    const float braking = std::clamp(brakeInput, 0.0f, 1.0f) * brakeKmhPerSecond +
+                          std::clamp(handbrakeInput, 0.0f, 1.0f) * handbrakeKmhPerSecond;
+    if (braking > 0) {
+        speedKmh_ = std::max(0.0f, speedKmh_ - braking * dt);
+    } else if (driving()) {
+        speedKmh_ = cruiseKmh_;
+    } else if (throttleInput > 0) {
+        speedKmh_ = std::min(
+            maxSpeedKmh, speedKmh_ + std::min(throttleInput, 1.0f) * accelerationKmhPerSecond * dt);
+    }
+}
+
+// Turns towards the next waypoint and returns the heading. The step is shortened to land on
+// the waypoint exactly, so the vehicle never cuts a corner of its route.
+Vec3 VehicleController::steerAlongRoute(float dt, float& stepSpeed) {
+    const Vec3 here = flat(object().position());
+    while (next_ < route_.size() && Vec3::distance(flat(route_[next_]), here) < kArrival) ++next_;
+    if (next_ >= route_.size()) {
+        stopDriving();
+        speedKmh_ = 0;
+        stepSpeed = 0;
+        return object().rotation().rotate({0, 0, 1});
+    }
+    const Vec3 toNext = flat(route_[next_]) - here;
+    const float distance = toNext.length();
+    const Vec3 heading = toNext * (1.0f / distance);
+    stepSpeed = std::min(stepSpeed, distance / dt);
+    object().setRotation(Quat::euler(0, std::atan2(heading.x, heading.z) * 57.2957795f, 0));
+    return heading;
+}
+
+void VehicleController::move(Body* body, Vec3 velocity, float dt) {
+    if (body) {
+        body->velocity = velocity;
+        lastVelocity_ = velocity;
+        if (!(velocity == Vec3{})) body->wakeUp();
+    } else {
+        object().setPosition(object().position() + velocity * dt);
+    }
+}
+
+void VehicleController::onUpdate() {
+    const float dt = engine().clock().deltaTime();
+    if (dt <= 0) return;
+    Body* body = object().getComponent<Body>();
+    readBackSpeed(body);
+    if (!engineRunning_ || !controllerOn_ || (body && body->isKinematic)) {
+        stopDriving();
+        return;
+    }
+    applyInputs(dt);
+    float stepSpeed = speedKmh_ / kKmhPerMetrePerSecond;
+    Vec3 heading;
+    if (driving()) {
+        heading = steerAlongRoute(dt, stepSpeed);
+    } else {
+        if (steerInput != 0 && speedKmh_ > 0) {
+            const float turn = std::clamp(steerInput, -1.0f, 1.0f) * steerDegreesPerSecond * dt;
+            object().setRotation(Quat::axisAngle({0, 1, 0}, turn) * object().rotation());
+        }
+        heading = object().rotation().rotate({0, 0, 1});
+    }
+    move(body, heading * stepSpeed, dt);
+}
+
+const TypeInfo& VehicleController::typeInfo() const {
+    static const TypeInfo info = [] {
+        TypeInfo t = TypeBuilder<VehicleController>("VehicleController")
+                         .op("StartEngine", &VehicleController::startEngine)
+                         .op("StopEngine", &VehicleController::stopEngine)
+                         .field("throttleInput", &VehicleController::throttleInput)
+                         .field("brakeInput", &VehicleController::brakeInput)
+                         .field("handbrakeInput", &VehicleController::handbrakeInput)
+                         .field("steerInput", &VehicleController::steerInput)
+                         .field("isPlayerVehicle", &VehicleController::isPlayerVehicle)
+                         .build();
+        const auto readOnly = [](Behaviour&, std::string_view, const FieldContext&) {
+            return false;
+        };
+        t.addField({"currentSpeed",
+                    [](const Behaviour& b) {
+                        return formatFloat(static_cast<const VehicleController&>(b).currentSpeed());
+                    },
+                    [](Behaviour& b, std::string_view text, const FieldContext& ctx) {
+                        float kmh = 0;
+                        if (!FieldCodec<float>::fromText(text, kmh, ctx)) return false;
+                        static_cast<VehicleController&>(b).setSpeed(kmh);
+                        return true;
+                    }});
+        t.addField({"engineRunning",
+                    [](const Behaviour& b) {
+                        return FieldCodec<bool>::toText(
+                            static_cast<const VehicleController&>(b).engineRunning());
+                    },
+                    readOnly});
+        t.addField({"controllerEnabled",
+                    [](const Behaviour& b) {
+                        return FieldCodec<bool>::toText(
+                            static_cast<const VehicleController&>(b).controllerEnabled());
+                    },
+                    readOnly});
+        t.addField({"lowBeamHeadlights",
+                    [](const Behaviour& b) {
+                        return FieldCodec<bool>::toText(
+                            static_cast<const VehicleController&>(b).lowBeamHeadlightsOn());
+                    },
+                    readOnly});
+        t.addField({"highBeamHeadlights",
+                    [](const Behaviour& b) {
+                        return FieldCodec<bool>::toText(
+                            static_cast<const VehicleController&>(b).highBeamHeadlightsOn());
+                    },
+                    readOnly});
+        return t;
+    }();
+    return info;
+}
+
+}  // namespace bd

@@ -1,0 +1,41 @@
+#include "platform/kits/VehicleKit.h"
+
+#include <algorithm>
+
+#include "platform/kits/VehicleController.h"
+
+namespace bd {
+
+const char* mobileControlName(MobileControlMode mode) {
+    switch (mode) {
+        case MobileControlMode::TouchScreen:
+            return "touch screen";
+        case MobileControlMode::Gyro:
+            return "gyro";
+        case MobileControlMode::SteeringWheel:
+            return "steering wheel";
+        case MobileControlMode::Joystick:
+            return "joystick";
+    }
+    return "unknown";
+}
+
+VehicleController* VehicleKit::activePlayerVehicle() const {
+    for (auto it = active_.rbegin(); it != active_.rend(); ++it) {
+        VehicleController* v = it->get();
+        if (v && v->isPlayerVehicle) return v;
+    }
+    return nullptr;
+}
+
+void VehicleKit::vehicleEnabled(VehicleController& vehicle) {
+    vehicleDisabled(vehicle);
+    active_.push_back(vehicle.handleAs<VehicleController>());
+}
+
+void VehicleKit::vehicleDisabled(VehicleController& vehicle) {
+    std::erase_if(active_,
+                  [&](const Handle<VehicleController>& h) { return !h || h.get() == &vehicle; });
+}
+
+}  // namespace bd

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Handle.h"
+#include "platform/kits/MobileControl.h"
+
+namespace bd {
+
+class Engine;
+class VehicleController;
+
+// Kit-wide state of the vehicle kit: the mobile control mode every vehicle reads its
+// input from, and the player vehicle that is active now.
+class VehicleKit {
+  public:
+    explicit VehicleKit(Engine&) {}
+
+    MobileControlMode mobileControl() const { return mobileControl_; }
+    void setMobileControl(MobileControlMode mode) { mobileControl_ = mode; }
+
+    // The player vehicle whose object was activated last and is still active, or none.
+    VehicleController* activePlayerVehicle() const;
+
+    // Called by the controllers as their objects go on and off.
+    void vehicleEnabled(VehicleController& vehicle);
+    void vehicleDisabled(VehicleController& vehicle);
+
+  private:
+    MobileControlMode mobileControl_ = MobileControlMode::SteeringWheel;
+    std::vector<Handle<VehicleController>> active_;  // oldest first
+};
+
+}  // namespace bd
