@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/sdk/DataFolder.h"
+#include "tests/ads/AdsFixture.h"
+
+namespace bd::test {
+namespace {
+
+class AnalyticsTest : public ::testing::Test, public AdsFixture {};
+
+TEST_F(AnalyticsTest, LogEventSendsOnlyOnceTheCheckHasReportedAvailable) {
+    start();
+    manager->LogEvent("level_complete_city3");  // before the check: dropped for good
+    seconds(0.1);
+    manager->LogEvent("level_complete_city4");
+    seconds(0.2);
+    EXPECT_TRUE(logged(LogLevel::Info, "✅ Firebase initialized successfully"));
+    EXPECT_TRUE(probe().firebaseInitialized());
+    manager->LogEvent("level_complete_offroad0");
+    seconds(1);
+    EXPECT_EQ(analytics, (std::vector<Seen>{{"level_complete_offroad0", ""}}));
+}
+
+TEST_F(AnalyticsTest, AFailedCheckDropsLogEventButNotTheRevenueAndRewardEvents) {
+    sdk.analytics.available = false;
+    settings(AdFormat::Interstitial).paidMicros = 750;
+    startAndSettle();
+    EXPECT_TRUE(logged(LogLevel::Error,
+                       "❌ Could not resolve all Firebase dependencies: UnavailableMissing"));
+    EXPECT_EQ(probe().dependencyStatus(), DependencyStatus::UnavailableMissing);
+    EXPECT_FALSE(probe().firebaseInitialized());
+    manager->LogEvent("level_complete_city0");
+    manager->ShowAdmobInterstitialAd();
+    seconds(6);
+    manager->ShowRewardedVideoAd();
+    seconds(6);
+    EXPECT_EQ(analytics,
+              (std::vector<Seen>{{"ad_revenue", "value=0.00075;currency=USD"},
+                                 {"reward_earned", "value=0.10000000149011612;currency=USD"}}));
+}
+
+TEST_F(AnalyticsTest, TheRewardValueIsSinglePrecisionPointOneWidened) {
+    startAndSettle();
+    manager->ShowRewardedVideoAd();
+    seconds(6);
+    const auto& events = engine.service<Analytics>().events();
+    ASSERT_EQ(events.size(), 1u);
+    ASSERT_EQ(events[0].parameters.size(), 2u);
+    EXPECT_EQ(events[0].parameters[0].name, "value");
+    const double value = std::get<double>(events[0].parameters[0].value);
+    EXPECT_EQ(value, 0.10000000149011612);
+    EXPECT_NE(value, 0.1);
+    EXPECT_EQ(std::get<std::string>(events[0].parameters[1].value), "USD");
+}
+
+TEST_F(AnalyticsTest, ARaisingSdkLosesTheEventButNothingElse) {
+    sdk.analytics.raise = true;
+    startAndSettle();
+    manager->LogEvent("level_complete_city1");  // swallowed without a word
+    EXPECT_FALSE(logged(LogLevel::Error,
+                        "Analytics event level_complete_city1 was not sent: "
+                        "analytics is not able to log the event "
+                        "level_complete_city1"));
+    // The closed handler of a rewarded interstitial goes on past its failed send.
+    manager->ShowRewardedInterstitialAd();
+    seconds(6);
+    EXPECT_TRUE(logged(LogLevel::Info, "Rewarded interstitial ad full screen content closed."));
+    EXPECT_FALSE(probe().isLoadedRewardedIntersitialAd());
+    EXPECT_EQ(logCount("Analytics event reward_earned was not sent: analytics is not able to log "
+                       "the event reward_earned"),
+              2);
+    EXPECT_TRUE(analytics.empty());
+}
+
+TEST_F(AnalyticsTest, ARewardedInterstitialWatchedToTheRewardSendsRewardEarnedTwice) {
+    startAndSettle();
+    manager->ShowRewardedInterstitialAd();
+    seconds(6);
+    EXPECT_EQ(eventCount("reward_earned"), 2);
+    EXPECT_TRUE(logged(LogLevel::Info, "Rewarded interstitial ad recorded an impression."));
+}
+
+TEST_F(AnalyticsTest, TheRewardedInterstitialsPaidEventOnlyLogs) {
+    settings(AdFormat::RewardedInterstitial).paidMicros = 750;
+    settings(AdFormat::RewardedInterstitial).reward = false;
+    startAndSettle();
+    manager->ShowRewardedInterstitialAd();
+    frames(2);
+    EXPECT_TRUE(logged(LogLevel::Info, "Rewarded interstitial ad paid 750 USD."));
+    EXPECT_EQ(eventCount("ad_revenue"), 0);
+}
+
+// A scratch data folder, removed afterwards.
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "busdrive-ads-XXXXXX");
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() { std::filesystem::remove_all(path_); }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::vector<std::string> lines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+TEST(AnalyticsEventsFile, KeepsEveryEventInOrderWithItsParametersAcrossRuns) {
+    TempFolder folder;
+    const auto file = folder.path() / std::string(Analytics::kEventsFileName);
+    for (int run = 0; run < 2; ++run) {
+        Engine engine;
+        engine.emplaceService<DataFolder>(folder.path());
+        Analytics& a = engine.service<Analytics>();
+        a.logEvent("level_complete_city" + std::to_string(run));
+        a.logEvent("ad_revenue", {{"value", 0.00075}, {"currency", "US\"D"}});
+        EXPECT_EQ(a.events().size(), 2u);
+        EXPECT_EQ(a.eventsFile(), file);
+    }
+    EXPECT_EQ(lines(file),
+              (std::vector<std::string>{
+                  R"({"event":"level_complete_city0","params":{}})",
+                  R"({"event":"ad_revenue","params":{"value":0.00075,"currency":"US\"D"}})",
+                  R"({"event":"level_complete_city1","params":{}})",
+                  R"({"event":"ad_revenue","params":{"value":0.00075,"currency":"US\"D"}})"}));
+}
+
+TEST(AnalyticsEventsFile, AnUnwritableFolderKeepsEventsInMemoryWithOneWarning) {
+    TempFolder folder;
+    const auto blocker = folder.path() / "file";
+    std::ofstream(blocker) << "not a folder";
+    Engine engine;
+    auto logs = std::make_shared<CapturingLogSink>();
+    engine.log().addSink(logs);
+    engine.emplaceService<DataFolder>(blocker);
+    Analytics& a = engine.service<Analytics>();
+    a.logEvent("one");
+    a.logEvent("two");
+    EXPECT_EQ(a.events().size(), 2u);
+    ASSERT_EQ(logs->lines().size(), 1u);
+    EXPECT_EQ(logs->lines()[0].level, LogLevel::Warning);
+}
+
+TEST(AnalyticsSdk, RaisesWhenToldToAndKeepsNothingWhileCollectionIsOff) {
+    Engine engine;
+    Analytics& a = engine.service<Analytics>();
+    sdkSettings(engine).analytics.raise = true;
+    EXPECT_THROW(a.logEvent("x"), AnalyticsError);
+    sdkSettings(engine).analytics.raise = false;
+    a.setAnalyticsCollectionEnabled(false);
+    a.logEvent("y");
+    EXPECT_TRUE(a.events().empty());
+}
+
+TEST(DependencyStatusField, ReadsAndWritesAsItsName) {
+    DependencyStatus s = DependencyStatus::Available;
+    EXPECT_TRUE(FieldCodec<DependencyStatus>::fromText("UnavailableOther", s, {}));
+    EXPECT_EQ(s, DependencyStatus::UnavailableOther);
+    EXPECT_EQ(FieldCodec<DependencyStatus>::toText(s), "UnavailableOther");
+    EXPECT_FALSE(FieldCodec<DependencyStatus>::fromText("7", s, {}));
+}
+
+}  // namespace
+}  // namespace bd::test
