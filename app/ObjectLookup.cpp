@@ -33,14 +33,13 @@ bool childIndex(std::string_view segment, std::size_t& index) {
 }
 
 bool isPath(std::string_view spec) {
-    return spec.find('/') != std::string_view::npos || (!spec.empty() && spec.front() == '#');
+    return spec.find('/') != std::string_view::npos;
 }
 
-// Its index among its siblings, or among the roots of the active scene.
+// Its index among its siblings; none for a root.
 std::optional<std::size_t> indexOf(const SceneObject& object) {
-    const Scene* active = object.engine().scenes().activeScene();
-    if (!object.parent() && !active) return std::nullopt;
-    const auto& siblings = object.parent() ? object.parent()->children() : active->roots();
+    if (!object.parent()) return std::nullopt;
+    const auto& siblings = object.parent()->children();
     for (std::size_t i = 0; i < siblings.size(); ++i) {
         if (siblings[i].get() == &object) return i;
     }
@@ -61,15 +60,10 @@ SceneObject* byPath(Engine& engine, std::string_view spec, std::string* why) {
     SceneManager& scenes = engine.scenes();
     std::vector<SceneObject*> level;
     std::size_t index = 0;
-    if (childIndex(parts[0], index)) {
-        const Scene* active = scenes.activeScene();
-        if (active && index < active->roots().size()) level.push_back(active->roots()[index].get());
-    } else {
-        for (const Scene* scene : {&scenes.persistentScene(), scenes.activeScene()}) {
-            if (!scene) continue;
-            for (const auto& root : scene->roots()) {
-                if (root->name() == parts[0]) level.push_back(root.get());
-            }
+    for (const Scene* scene : {&scenes.persistentScene(), scenes.activeScene()}) {
+        if (!scene) continue;
+        for (const auto& root : scene->roots()) {
+            if (root->name() == parts[0]) level.push_back(root.get());
         }
     }
     std::string sofar(parts[0]);

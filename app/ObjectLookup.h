@@ -12,8 +12,7 @@ class SceneObject;
 
 // How scripts name things. OBJECT is a name that is unique among every loaded object
 // (active or not), or a path from a root, "a/b/c", where "#N" stands for the child at
-// index N ("#N" first: the active scene's root at index N). Lookups throw ScriptError
-// naming what was missing or ambiguous.
+// index N ("a/#2"). Lookups throw ScriptError naming what was missing or ambiguous.
 SceneObject& findObject(Engine& engine, std::string_view spec);
 // Null instead of an error; `why` says what was wrong.
 SceneObject* tryFindObject(Engine& engine, std::string_view spec, std::string* why = nullptr);

@@ -1,0 +1,137 @@
+// The built executable, as a person or CI runs it: arguments, exit codes, its output,
+// and text play fed on standard input.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "app/TempFolder.h"
+
+namespace bd::test {
+namespace {
+
+struct Ran {
+    int code = -1;
+    std::string out;  // standard output and error together
+};
+
+// Runs busdrive with these arguments (already quoted for the shell) and this input.
+Ran busdrive(const std::string& args, const std::string& input = "") {
+    TempFolder io;
+    const auto inFile = io.path() / "in.txt";
+    std::ofstream(inFile) << input;
+    const std::string command =
+        std::string("'") + BUSDRIVE_EXE + "' " + args + " < '" + inFile.string() + "' 2>&1";
+    Ran r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) r.out.append(buf, n);
+    const int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class Cli : public ::testing::Test {
+  protected:
+    std::string script(const std::string& name, const std::string& text) {
+        const auto file = folder.path() / name;
+        std::ofstream(file) << text;
+        return "'" + file.string() + "'";
+    }
+    TempFolder folder;
+};
+
+TEST_F(Cli, HelpAndVersion) {
+    const Ran help = busdrive("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("busdrive run FILE... [--trace OUT.jsonl] [--data-dir DIR] [--quiet]"),
+              std::string::npos)
+        << help.out;
+    const Ran version = busdrive("--version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("busdrive ", 0), 0u) << version.out;
+}
+
+TEST_F(Cli, BadArgumentsExitTwo) {
+    struct Case {
+        std::string args;
+        const char* printed;
+    } cases[] = {
+        {"--frobnicate", "unknown argument \"--frobnicate\""},
+        {"run", "run needs at least one FILE"},
+        {"run x.scn --trace", "--trace needs a value"},
+        {"run x.scn --data-dir a --data-dir b", "--data-dir is given twice"},
+        {"--quiet", "unknown argument \"--quiet\""},
+        {"run '" + folder.path().string() + "/missing.scn'", "cannot read the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Ran r = busdrive(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.out.find(c.printed), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(Cli, RunReportsEachFileAndExitsWithTheWorst) {
+    const std::string pass = script("pass.scn", "frames 1\nexpect scene Splash\n");
+    const std::string fail = script("fail.scn", "frames 1\nexpect scene GamePlay\n");
+    const std::string bad = script("bad.scn", "frames 1\nfly away\n");
+
+    Ran r = busdrive("run " + pass);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("pass.scn: ok (frame 1, game time 0.017 s)"), std::string::npos) << r.out;
+    EXPECT_EQ(busdrive("run " + pass + " --quiet").out, "");
+
+    r = busdrive("run " + pass + " " + fail + " --quiet");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("fail.scn:2: expected scene GamePlay, found scene Splash (frame 1, game "
+                         "time 0.017 s)"),
+              std::string::npos)
+        << r.out;
+
+    r = busdrive("run " + bad + " " + fail + " --quiet");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find("bad.scn:2: unknown command \"fly\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("fail.scn:2:"), std::string::npos) << "the other file still ran";
+}
+
+TEST_F(Cli, DataDirCarriesStateFromOneFileToTheNext) {
+    const std::string dir = "'" + (folder.path() / "data").string() + "'";
+    const std::string write = script("write.scn", "pref int Coins 12\n");
+    const std::string read = script("read.scn", "expect pref int Coins 12\n");
+    EXPECT_EQ(busdrive("run " + read + " --quiet").code, 1) << "a fresh folder by default";
+    EXPECT_EQ(busdrive("run " + write + " " + read + " --quiet --data-dir " + dir).code, 0);
+}
+
+TEST_F(Cli, TraceWritesJsonLines) {
+    const std::string pass = script("pass.scn", "frames 1\npref int Coins 1\n");
+    const auto trace = folder.path() / "out.jsonl";
+    const Ran r = busdrive("run " + pass + " --quiet --trace '" + trace.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.out;
+    std::ifstream in(trace);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(R"("kind":"scene","subject":"Splash")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("kind":"pref-set","subject":"Coins","value":"int 1")"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(busdrive("run " + pass + " --trace /nonexistent/dir/t.jsonl").code, 2);
+}
+
+TEST_F(Cli, TextPlayReadsCommandsFromStandardInput) {
+    const std::string dir = "--data-dir '" + (folder.path() / "data").string() + "'";
+    Ran r = busdrive(dir, "look\nexpect scene Splash\npref int Coins 4\nwait 1\nbogus\nquit\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    for (const char* part : {"== Splash (game time 0 s) ==", "ok\n", "game time 1 s",
+                             "error: unknown command \"bogus\""}) {
+        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+    }
+    // The next play on the same folder sees what the last one stored.
+    r = busdrive(dir, "expect pref int Coins 4\n");
+    EXPECT_NE(r.out.find("ok\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace bd::test
