@@ -13,14 +13,14 @@ using Strings = std::vector<std::string>;
 using Type = InputField::ContentType;
 
 struct FilterCase {
+    const char* name;
     Type type;
     std::string typed;
     std::string kept;
 };
 
 std::ostream& operator<<(std::ostream& os, const FilterCase& c) {
-    return os << (c.type == Type::IntegerNumber ? "integer" : "standard") << " \"" << c.typed
-              << "\"";
+    return os << c.name;
 }
 
 class InputFilter : public ::testing::TestWithParam<FilterCase> {};
@@ -29,17 +29,21 @@ TEST_P(InputFilter, KeepsWhatTheContentTypeAllows) {
     EXPECT_EQ(InputField::filtered(GetParam().typed, GetParam().type, 0), GetParam().kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InputFilter,
-                         ::testing::Values(FilterCase{Type::IntegerNumber, "0042", "0042"},
-                                           FilterCase{Type::IntegerNumber, "-5", "-5"},
-                                           FilterCase{Type::IntegerNumber, "a-5b", "-5"},
-                                           FilterCase{Type::IntegerNumber, "5-3", "53"},
-                                           FilterCase{Type::IntegerNumber, "--7", "-7"},
-                                           FilterCase{Type::IntegerNumber, "+12 3.5", "1235"},
-                                           FilterCase{Type::IntegerNumber, "-", "-"},
-                                           FilterCase{Type::IntegerNumber, "\xd9\xa3x", ""},
-                                           FilterCase{Type::Standard, " Ann-Marie 3 ",
-                                                      " Ann-Marie 3 "}));
+constexpr Type kInteger = Type::IntegerNumber;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputFilter,
+    ::testing::Values(FilterCase{"LeadingZeros", kInteger, "0042", "0042"},
+                      FilterCase{"Negative", kInteger, "-5", "-5"},
+                      FilterCase{"LettersAroundAMinus", kInteger, "a-5b", "-5"},
+                      FilterCase{"MinusInside", kInteger, "5-3", "53"},
+                      FilterCase{"TwoMinuses", kInteger, "--7", "-7"},
+                      FilterCase{"PlusSpaceAndPoint", kInteger, "+12 3.5", "1235"},
+                      FilterCase{"LoneMinus", kInteger, "-", "-"},
+                      FilterCase{"DigitOutsideAscii", kInteger, "\xd9\xa3x", ""},
+                      FilterCase{"StandardKeepsAll", Type::Standard, " Ann-Marie 3 ",
+                                 " Ann-Marie 3 "}),
+    [](const auto& each) { return std::string(each.param.name); });
 
 class InputFieldTest : public MediaFixture {
   protected:
