@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/SceneObject.h"
+#include "platform/sdk/AdScreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
@@ -72,6 +73,8 @@ ScreenText readScreen(Engine& engine) {
             if (root->activeInHierarchy()) screen.body += describe(*root, 0);
         }
     }
+    // Ads drawn over the game by the ad network.
+    for (const std::string& line : adScreenLines(engine)) screen.body += line + "\n";
     return screen;
 }
 
