@@ -144,6 +144,7 @@ void addStop(SceneObject& root, const ModeLists& lists, const LevelLayout& level
     SceneObject& particle =
         addObject(stop, entryName(lists.particleField, index), shelter.position, shelter.yaw);
     addEffect(particle, true);
+    lists.particles[static_cast<std::size_t>(index)] = &particle;
 
     // The level's own passengers of each bus, waiting where the bus will stand.
     const bool boarding =

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Scripts/GameManager.h"
+#include "Scripts/LevelManager.h"
+#include "Scripts/SavedKeys.h"
+#include "content/LevelTables.h"
+#include "content/RouteGeometry.h"
+#include "content/RouteMarkers.h"
+#include "platform/kits/CharacterWalker.h"
+#include "platform/kits/DriveRoute.h"
+#include "platform/kits/VehicleController.h"
+#include "platform/physics/Collider.h"
+#include "tests/game/GamePlayFixture.h"
+
+namespace bd::test {
+namespace {
+
+// Notes the names of the trigger volumes its object enters and leaves.
+class TriggerLog : public Behaviour {
+  public:
+    std::vector<std::string> entered, enteredTags, left;
+    void onTriggerEnter(Collider& other) override {
+        entered.push_back(other.object().name());
+        enteredTags.push_back(other.object().tag());
+    }
+    void onTriggerExit(Collider& other) override { left.push_back(other.object().name()); }
+};
+
+// The names a bus driving the whole road meets, in order: the markers, the cameras and the
+// level end.
+std::vector<std::string> expectedAlongTheRoad(const LevelLayout& level, const std::string& end) {
+    std::vector<std::pair<float, std::string>> spots;
+    std::vector<std::pair<std::string, int>> counts;
+    for (const MarkerSpot& m : routeMarkers(level)) {
+        auto it = std::find_if(counts.begin(), counts.end(),
+                               [&](const auto& c) { return c.first == m.tag; });
+        const int n = it == counts.end() ? 0 : ++it->second;
+        if (it == counts.end()) counts.emplace_back(m.tag, 0);
+        spots.emplace_back(m.along, m.tag + std::to_string(n));
+    }
+    for (std::size_t i = 0; i < level.cameras.size(); ++i)
+        spots.emplace_back(level.cameras[i].along, "SpeedCamera" + std::to_string(i));
+    spots.emplace_back(RoutePath(level.route).length() - layout::kLevelEndBeforeStop, end);
+    std::sort(spots.begin(), spots.end());
+    std::vector<std::string> names;
+    for (const auto& s : spots) names.push_back(s.second);
+    return names;
+}
+
+struct DriveCase {
+    int gameMode;
+    int level;
+    int bus;
+};
+
+class RouteDriveTest : public ::testing::TestWithParam<DriveCase> {};
+
+// Every level's road, driven by the kit's drive model from a start bay to the stop, meets
+// its trigger volumes in the order the level tables lay them out, and nothing else.
+TEST_P(RouteDriveTest, TheBusMeetsTheRoadsVolumesInOrder) {
+    const DriveCase c = GetParam();
+    const bool city = c.gameMode == mode::City;
+    GamePlayRun run;
+    run.store().setInt(keys::Mode, c.gameMode);
+    (city ? LevelManager::levelNo : LevelManager::levelNoTwo) = c.level;
+    run.startGamePlay();
+    GameManager& gm = run.gm();
+    const auto n = static_cast<std::size_t>(c.level);
+    const auto b = static_cast<std::size_t>(c.bus);
+    const std::vector<std::vector<SceneObject*>*> bays =
+        city ? std::vector{&gm.busPostionOne, &gm.busPostionTwo, &gm.busPostionThree,
+                           &gm.busPostionFour}
+             : std::vector{&gm.busPostionOneOffRoad, &gm.busPostionTwoOffRoad,
+                           &gm.busPostionThreeOffRoad, &gm.busPostionFourOffRoad};
+    const std::vector<std::vector<SceneObject*>*> parked =
+        city ? std::vector{&gm.dumyBusOne, &gm.dumyBusTwo, &gm.dumyBusThree, &gm.dumyBusFour}
+             : std::vector{&gm.dumyBusOneOffRoad, &gm.dumyBusTwoOffRoad, &gm.dumyBusThreeOffRoad,
+                           &gm.dumyBusFourOffRoad};
+    // What taking the bus does to it.
+    (*parked[b])[n]->setActive(false);
+    SceneObject& bus = *gm.kivoCars[b];
+    bus.setPosition((*bays[b])[n]->position());
+    bus.setRotation((*bays[b])[n]->rotation());
+    bus.setActive(true);
+    auto& log = bus.addComponent<TriggerLog>();
+    run.host.runFrames(1);
+
+    const SceneObject* root = (city ? gm.levels : gm.levelsOffRoad)[n];
+    const auto* road = root->findDescendant("Route")->getComponent<DriveRoute>();
+    auto* controller = bus.getComponent<VehicleController>();
+    controller->driveRoute(road->ahead(bus.position()), 110);
+    for (int frame = 0; frame < 60 * 60 && controller->driving(); ++frame) run.host.runFrames(1);
+    EXPECT_FALSE(controller->driving());
+
+    const LevelLayout& level = (city ? cityLevelLayouts() : offRoadLevelLayouts())[n];
+    const std::string end =
+        (city ? "levelEndTriger[" : "levelEndTrigerTwo[") + std::to_string(c.level) + "]";
+    EXPECT_EQ(log.entered, expectedAlongTheRoad(level, end));
+    EXPECT_LT(Vec3::distance(bus.position(),
+                             (city ? gm.dumyPostions : gm.dumyPostionsOffRoad)[n]->position()),
+              0.05f);
+}
+
+std::vector<DriveCase> everyLevel() {
+    std::vector<DriveCase> cases;
+    for (int n = 0; n < kCityLevels; ++n) cases.push_back({mode::City, n, n % kBusCount});
+    for (int n = 0; n < kOffRoadLevels; ++n)
+        cases.push_back({mode::OffRoad, n, (n + 2) % kBusCount});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, RouteDriveTest, ::testing::ValuesIn(everyLevel()),
+                         [](const ::testing::TestParamInfo<DriveCase>& param) {
+                             return std::string(param.param.gameMode == mode::City ? "City"
+                                                                                   : "OffRoad") +
+                                    std::to_string(param.param.level) + "Bus" +
+                                    std::to_string(param.param.bus);
+                         });
+
+// The walker, started where a level puts it, reaches each parked bus's boarding zone and
+// no other.
+TEST(WalkerTest, WalksIntoTheZoneOfTheBusItHeadsFor) {
+    for (int bus = 0; bus < kBusCount; ++bus) {
+        SCOPED_TRACE("bus " + std::to_string(bus));
+        GamePlayRun run;
+        run.store().setInt(keys::Mode, mode::City);
+        LevelManager::levelNo = 2;
+        run.startGamePlay();
+        GameManager& gm = run.gm();
+        gm.tpsController->setActive(true);
+        SceneObject& walker = *gm.characters[1];
+        walker.setPosition(gm.tpsPostions[2]->position());
+        walker.setActive(true);
+        auto& log = walker.addComponent<TriggerLog>();
+        run.host.runFrames(1);
+        const std::vector<SceneObject*>* parked[] = {&gm.dumyBusOne, &gm.dumyBusTwo,
+                                                     &gm.dumyBusThree, &gm.dumyBusFour};
+        SceneObject& target = *(*parked[bus])[2];
+        auto* walking = walker.getComponent<CharacterWalker>();
+        walking->walkTo(target.position());
+        for (int frame = 0; frame < 60 * 30 && walking->walking(); ++frame) run.host.runFrames(1);
+        run.host.runFrames(2);
+        ASSERT_FALSE(log.entered.empty());
+        EXPECT_EQ(log.entered.back(), "BoardingZone");
+        EXPECT_EQ(log.enteredTags.back(), kBusTags[static_cast<std::size_t>(bus)]);
+        // Passing through a neighbour's zone on the way is allowed; ending up in it is not.
+        EXPECT_EQ(log.entered.size(), log.left.size() + 1);
+    }
+}
+
+}  // namespace
+}  // namespace bd::test
