@@ -8,41 +8,47 @@ namespace bd {
 namespace {
 using Change = std::function<void(AdFormatSettings&)>;
 
+// The on/off settings and the settings in seconds, by their words in a script.
+struct OnOffSetting {
+    const char* name;
+    bool AdFormatSettings::*member;
+};
+constexpr OnOffSetting kOnOff[] = {{"fill", &AdFormatSettings::fill},
+                                   {"show-fail", &AdFormatSettings::showFail},
+                                   {"reward", &AdFormatSettings::reward},
+                                   {"background", &AdFormatSettings::background}};
+struct SecondsSetting {
+    const char* name;
+    double AdFormatSettings::*member;
+};
+constexpr SecondsSetting kSeconds[] = {{"latency", &AdFormatSettings::latency},
+                                       {"expire", &AdFormatSettings::expire},
+                                       {"watch", &AdFormatSettings::watch}};
+
 Change adSetting(Args& args) {
     const std::string setting = args.choice("SETTING", {"fill", "latency", "show-fail", "expire",
                                                         "paid", "watch", "reward", "background"});
-    if (setting == "fill") {
+    for (const OnOffSetting& o : kOnOff) {
+        if (setting != o.name) continue;
         const bool on = args.onOff("VALUE");
-        return [on](AdFormatSettings& a) { a.fill = on; };
+        return [on, member = o.member](AdFormatSettings& a) { a.*member = on; };
     }
-    if (setting == "show-fail") {
-        const bool on = args.onOff("VALUE");
-        return [on](AdFormatSettings& a) { a.showFail = on; };
+    for (const SecondsSetting& o : kSeconds) {
+        if (setting != o.name) continue;
+        const double seconds = args.seconds("S");
+        return [seconds, member = o.member](AdFormatSettings& a) { a.*member = seconds; };
     }
-    if (setting == "reward") {
-        const bool on = args.onOff("VALUE");
-        return [on](AdFormatSettings& a) { a.reward = on; };
+    // paid
+    if (args.peek() == "none") {
+        args.word("MICROS");
+        return [](AdFormatSettings& a) { a.paidMicros.reset(); };
     }
-    if (setting == "background") {
-        const bool on = args.onOff("VALUE");
-        return [on](AdFormatSettings& a) { a.background = on; };
-    }
-    if (setting == "paid") {
-        if (args.peek() == "none") {
-            args.word("MICROS");
-            return [](AdFormatSettings& a) { a.paidMicros.reset(); };
-        }
-        const std::int64_t micros = args.count("MICROS");
-        std::string currency = args.word("CURRENCY");
-        return [micros, currency](AdFormatSettings& a) {
-            a.paidMicros = micros;
-            a.paidCurrency = currency;
-        };
-    }
-    const double s = args.seconds("S");
-    if (setting == "latency") return [s](AdFormatSettings& a) { a.latency = s; };
-    if (setting == "expire") return [s](AdFormatSettings& a) { a.expire = s; };
-    return [s](AdFormatSettings& a) { a.watch = s; };
+    const std::int64_t micros = args.count("MICROS");
+    std::string currency = args.word("CURRENCY");
+    return [micros, currency](AdFormatSettings& a) {
+        a.paidMicros = micros;
+        a.paidCurrency = currency;
+    };
 }
 
 Step ads(Args& args) {
