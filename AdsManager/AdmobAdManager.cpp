@@ -30,6 +30,10 @@ Analytics& AdmobAdManager::analytics() const {
     return engine().service<Analytics>();
 }
 
+Log& AdmobAdManager::log() const {
+    return engine().log();
+}
+
 void AdmobAdManager::onCreate() {
     engine().application().setTargetFrameRate(60);
     if (!instance) instance = self();
@@ -42,12 +46,10 @@ void AdmobAdManager::onCreate() {
 void AdmobAdManager::InitAds() {
     MobileAds& sdk = ads();
     sdk.setRaiseAdEventsOnMainThread(true);
-    sdk.initialize([me = self()] {
-        if (AdmobAdManager* m = me.get()) {
-            m->engine().log().info("startInit");
-            m->OnInitializationComp();
-        }
-    });
+    sdk.initialize(whileAlive([](AdmobAdManager& m) {
+        m.log().info("startInit");
+        m.OnInitializationComp();
+    }));
 }
 
 void AdmobAdManager::OnInitializationComp() {
@@ -70,19 +72,17 @@ void AdmobAdManager::applyIdRule(std::string& id, std::string_view testId) const
 }
 
 void AdmobAdManager::FireBaseInitilization() {
-    analytics().checkAndFixDependencies([me = self()](DependencyStatus status) {
-        AdmobAdManager* m = me.get();
-        if (!m) return;
-        m->dependencyStatus = status;
+    analytics().checkAndFixDependencies(whileAlive([](AdmobAdManager& m, DependencyStatus status) {
+        m.dependencyStatus = status;
         if (status == DependencyStatus::Available) {
-            m->analytics().setAnalyticsCollectionEnabled(true);
-            m->firebaseInitialized = true;
-            m->engine().log().info("✅ Firebase initialized successfully");
+            m.analytics().setAnalyticsCollectionEnabled(true);
+            m.firebaseInitialized = true;
+            m.log().info("✅ Firebase initialized successfully");
         } else {
-            m->engine().log().error("❌ Could not resolve all Firebase dependencies: " +
-                                    std::string(dependencyStatusName(status)));
+            m.log().error("❌ Could not resolve all Firebase dependencies: " +
+                          std::string(dependencyStatusName(status)));
         }
-    });
+    }));
 }
 
 void AdmobAdManager::LogEvent(const std::string& name) {
@@ -95,7 +95,7 @@ void AdmobAdManager::LogEvent(const std::string& name) {
 }
 
 void AdmobAdManager::gotReward() {
-    engine().log().info("Rewarding User");
+    log().info("Rewarding User");
 }
 
 void AdmobAdManager::rewardGarented() {
@@ -115,7 +115,7 @@ void AdmobAdManager::sendDirect(const std::string& name,
     try {
         analytics().logEvent(name, std::move(parameters));
     } catch (const std::exception& e) {
-        engine().log().error("Analytics event " + name + " was not sent: " + e.what());
+        log().error("Analytics event " + name + " was not sent: " + e.what());
     }
 }
 

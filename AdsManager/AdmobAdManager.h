@@ -10,15 +10,13 @@
 #include "platform/core/Handle.h"
 #include "platform/sdk/AdTypes.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/sdk/FullScreenAd.h"
 
 namespace bd {
 
-class AppOpenAd;
 class BannerView;
-class InterstitialAd;
+class Log;
 class MobileAds;
-class RewardedAd;
-class RewardedInterstitialAd;
 
 // The dependency status reads and writes as its name in the field registry.
 template <>
@@ -114,7 +112,23 @@ class AdmobAdManager : public Behaviour {
 
     MobileAds& ads() const;
     Analytics& analytics() const;
+    Log& log() const;
     Handle<AdmobAdManager> self() { return handleAs<AdmobAdManager>(); }
+    // Wraps a handler for an SDK report: it runs on this manager, and not at all once the
+    // manager is gone.
+    template <class F>
+    auto whileAlive(F handler) {
+        return [me = self(), handler](auto&&... args) {
+            if (AdmobAdManager* m = me.get()) handler(*m, args...);
+        };
+    }
+    // The held ad of a format is destroyed before its replacement is loaded.
+    template <class Ad>
+    static void destroyHeld(std::shared_ptr<Ad>& ad) {
+        if (!ad) return;
+        ad->destroy();
+        ad.reset();
+    }
     void applyIdRule(std::string& id, std::string_view testId) const;
 
     // Start-up and analytics.

@@ -64,11 +64,11 @@ void AdmobAdManager::hideSlot(const BannerSlot& slot) {
 }
 
 void AdmobAdManager::ShowAdMobBannerTopLeft() {
-    if (showSlot(kBannerSlots[TopLeft])) engine().log().info("TopLeftShow");
+    if (showSlot(kBannerSlots[TopLeft])) log().info("TopLeftShow");
 }
 
 void AdmobAdManager::ShowAdMobBannerTopRight() {
-    if (showSlot(kBannerSlots[TopRight])) engine().log().info("TopRightShow");
+    if (showSlot(kBannerSlots[TopRight])) log().info("TopRightShow");
 }
 
 void AdmobAdManager::ShowAdMobRectangleBannerBottomLeft() {
@@ -84,7 +84,7 @@ void AdmobAdManager::ShowAdmobAdpativeBannerTop() {
     if (!showSlot(kBannerSlots[FullAdaptiveTop])) return;
     hideSlot(kBannerSlots[TopLeft]);
     hideSlot(kBannerSlots[TopRight]);
-    engine().log().info("TopAdpShow");
+    log().info("TopAdpShow");
 }
 
 void AdmobAdManager::ShowAdmobAdpativeBannerTopCustomWidth() {
@@ -150,14 +150,10 @@ std::string AdmobAdManager::nextBannerUnit() {
 }
 
 void AdmobAdManager::ListenToAdEvents(const std::shared_ptr<BannerView>& view) {
-    const auto me = self();
     const BannerView* raw = view.get();
-    view->adLoaded.add([me, raw] {
-        if (AdmobAdManager* m = me.get()) m->ChangeBannerBools(raw, true);
-    });
-    view->adLoadFailed.add([me, raw](const AdError&) {
-        if (AdmobAdManager* m = me.get()) m->ChangeBannerBools(raw, false);
-    });
+    view->adLoaded.add(whileAlive([raw](AdmobAdManager& m) { m.ChangeBannerBools(raw, true); }));
+    view->adLoadFailed.add(
+        whileAlive([raw](AdmobAdManager& m, const AdError&) { m.ChangeBannerBools(raw, false); }));
 }
 
 // A view that no slot holds any more (it was replaced) changes nothing.

@@ -12,65 +12,51 @@ void AdmobAdManager::LoadInterstitialAd() {
     // The flag stays set while a loaded interstitial waits to be shown, so this also
     // keeps a ready ad from being thrown away for a new one.
     if (stopShowingAds || isLoadingIntersitialAd) return;
-    engine().log().info("loading intersitial ad");
+    log().info("loading intersitial ad");
     isLoadingIntersitialAd = true;
-    if (_interstitialAd) {
-        _interstitialAd->destroy();
-        _interstitialAd.reset();
-    }
+    destroyHeld(_interstitialAd);
     applyIdRule(interstitialAdID, kTestInterstitialId);
     ads().load<InterstitialAd>(
         interstitialAdID, AdRequest{},
-        [me = self()](std::shared_ptr<InterstitialAd> ad, const std::optional<AdError>& error) {
-            AdmobAdManager* m = me.get();
-            if (!m) return;
+        whileAlive([](AdmobAdManager& m, std::shared_ptr<InterstitialAd> ad,
+                      const std::optional<AdError>& error) {
             if (ad && !error) {
-                m->engine().log().info("Interstitial ad loaded with response : " +
-                                       ad->responseInfo());
-                m->_interstitialAd = ad;
-                m->RegisterReloadHandler(ad);
-            } else {
-                m->engine().log().info("interstitial ad failed to load an ad with error : " +
-                                       (error ? error->toString() : std::string()));
-                m->isLoadingIntersitialAd = false;
+                m.log().info("Interstitial ad loaded with response : " + ad->responseInfo());
+                m._interstitialAd = ad;
+                m.RegisterReloadHandler(ad);
+                return;
             }
-        });
+            // No retry: the next show request asks for a new load.
+            m.log().info("interstitial ad failed to load an ad with error : " +
+                         (error ? error->toString() : std::string()));
+            m.isLoadingIntersitialAd = false;
+        }));
 }
 
 void AdmobAdManager::RegisterReloadHandler(const std::shared_ptr<InterstitialAd>& interstitialAd) {
-    const auto me = self();
-    interstitialAd->paid.add([me](const AdValue& paid) {
-        AdmobAdManager* m = me.get();
-        if (!m) return;
+    interstitialAd->paid.add(whileAlive([](AdmobAdManager& m, const AdValue& paid) {
         const double value = static_cast<double>(paid.micros) / 1000000;
-        m->engine().log().info("Interstitial Revenue: " + formatDouble(value) + " " +
-                               paid.currencyCode);
-        m->sendRevenue(value, paid.currencyCode);
-    });
-    interstitialAd->opened.add([me] {
-        AdmobAdManager* m = me.get();
-        if (!m) return;
-        m->isLoadingIntersitialAd = false;
-        m->wentToBackground = false;
-        m->engine().log().info("Intersitial ad opened");
-    });
-    interstitialAd->closed.add([me] {
-        AdmobAdManager* m = me.get();
-        if (!m) return;
-        m->isLoadingIntersitialAd = false;
-        m->wentToBackground = false;
-        m->LoadInterstitialAd();
-        m->engine().log().info("intersitial ad closed");
-    });
-    interstitialAd->failedToShow.add([me](const AdError&) {
-        AdmobAdManager* m = me.get();
-        if (!m) return;
-        m->isLoadingIntersitialAd = false;
-        m->wentToBackground = false;
-        m->engine().log().info("fail To load");
-        m->LoadInterstitialAd();
-        m->engine().log().info("intersitial ad fail to load");
-    });
+        m.log().info("Interstitial Revenue: " + formatDouble(value) + " " + paid.currencyCode);
+        m.sendRevenue(value, paid.currencyCode);
+    }));
+    interstitialAd->opened.add(whileAlive([](AdmobAdManager& m) {
+        m.isLoadingIntersitialAd = false;
+        m.wentToBackground = false;
+        m.log().info("Intersitial ad opened");
+    }));
+    interstitialAd->closed.add(whileAlive([](AdmobAdManager& m) {
+        m.isLoadingIntersitialAd = false;
+        m.wentToBackground = false;
+        m.LoadInterstitialAd();
+        m.log().info("intersitial ad closed");
+    }));
+    interstitialAd->failedToShow.add(whileAlive([](AdmobAdManager& m, const AdError&) {
+        m.isLoadingIntersitialAd = false;
+        m.wentToBackground = false;
+        m.log().info("fail To load");
+        m.LoadInterstitialAd();
+        m.log().info("intersitial ad fail to load");
+    }));
 }
 
 void AdmobAdManager::ShowAdmobInterstitialAd() {
@@ -92,29 +78,24 @@ Sequence AdmobAdManager::showInstersitialAd() {
 void AdmobAdManager::LoadAppOpenAd() {
     // No loading flag: every call starts a new load.
     if (stopShowingAds) return;
-    if (appOpenAd) {
-        appOpenAd->destroy();
-        appOpenAd.reset();
-    }
+    destroyHeld(appOpenAd);
     applyIdRule(appOpenAdID, kTestAppOpenId);
-    ads().load<AppOpenAd>(
-        appOpenAdID, AdRequest{},
-        [me = self()](std::shared_ptr<AppOpenAd> ad, const std::optional<AdError>& error) {
-            AdmobAdManager* m = me.get();
-            if (!m || !ad || error) return;  // a failed load is left for the next return
-            m->appOpenAd = ad;
-            m->RegisterEventHandlers(ad);
-        });
+    ads().load<AppOpenAd>(appOpenAdID, AdRequest{},
+                          whileAlive([](AdmobAdManager& m, std::shared_ptr<AppOpenAd> ad,
+                                        const std::optional<AdError>& error) {
+                              // A failed load is left for the next return.
+                              if (!ad || error) return;
+                              m.appOpenAd = ad;
+                              m.RegisterEventHandlers(ad);
+                          }));
 }
 
 void AdmobAdManager::RegisterEventHandlers(const std::shared_ptr<AppOpenAd>& ad) {
-    ad->failedToShow.add([me = self()](const AdError& error) {
-        AdmobAdManager* m = me.get();
-        if (!m) return;
-        m->LoadAppOpenAd();
-        m->engine().log().info("App open ad failed to open full screen content with error : " +
-                               error.toString());
-    });
+    ad->failedToShow.add(whileAlive([](AdmobAdManager& m, const AdError& error) {
+        m.LoadAppOpenAd();
+        m.log().info("App open ad failed to open full screen content with error : " +
+                     error.toString());
+    }));
 }
 
 void AdmobAdManager::showAdmobAppOpenAd() {
@@ -124,7 +105,7 @@ void AdmobAdManager::showAdmobAppOpenAd() {
         return;
     }
     LoadAppOpenAd();
-    engine().log().info("App open ad is not ready yet.");
+    log().info("App open ad is not ready yet.");
 }
 
 void AdmobAdManager::onAppPause(bool paused) {

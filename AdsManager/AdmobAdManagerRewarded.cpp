@@ -12,72 +12,57 @@ namespace {
 std::string rewardText(const Reward& reward) {
     return "Type: " + reward.type + ", amount: " + formatDouble(reward.amount) + ".";
 }
+std::string errorText(const std::optional<AdError>& error) {
+    return error ? error->toString() : std::string();
+}
 }  // namespace
 
 void AdmobAdManager::LoadRewardedAd() {
     // No loading flag: every call starts a new load.
     if (stopShowingAds || !wantToShowVideoAd) return;
     applyIdRule(rewardedVideoID, kTestRewardedId);
-    if (_rewardedAd) {
-        _rewardedAd->destroy();
-        _rewardedAd.reset();
-    }
-    engine().log().info("Loading the rewarded ad.");
+    destroyHeld(_rewardedAd);
+    log().info("Loading the rewarded ad.");
     ads().load<RewardedAd>(
         rewardedVideoID, AdRequest{},
-        [me = self()](std::shared_ptr<RewardedAd> ad, const std::optional<AdError>& error) {
-            AdmobAdManager* m = me.get();
-            if (!m) return;
+        whileAlive([](AdmobAdManager& m, std::shared_ptr<RewardedAd> ad,
+                      const std::optional<AdError>& error) {
             if (!ad || error) {
                 // No retry: the rewarded ad stays away until LoadRewardedAd runs again.
-                m->engine().log().error("Rewarded ad failed to load an ad with error : " +
-                                        (error ? error->toString() : std::string()));
+                m.log().error("Rewarded ad failed to load an ad with error : " + errorText(error));
                 return;
             }
-            m->engine().log().info("Rewarded ad loaded with response : " + ad->responseInfo());
-            m->_rewardedAd = ad;
-            m->RegisterVideoAdEventHandlers(ad);
-        });
+            m.log().info("Rewarded ad loaded with response : " + ad->responseInfo());
+            m._rewardedAd = ad;
+            m.RegisterVideoAdEventHandlers(ad);
+        }));
 }
 
 void AdmobAdManager::RegisterVideoAdEventHandlers(const std::shared_ptr<RewardedAd>& ad) {
-    const auto me = self();
-    ad->paid.add([me](const AdValue& paid) {
-        AdmobAdManager* m = me.get();
-        if (!m) return;
+    ad->paid.add(whileAlive([](AdmobAdManager& m, const AdValue& paid) {
         const double value = static_cast<double>(paid.micros) / 1000000;
-        m->engine().log().info("Rewarded ad paid " + std::to_string(paid.micros) + " " +
-                               paid.currencyCode + ".");
-        m->engine().log().info("Ad Paid Revenue: " + formatDouble(value) + " " + paid.currencyCode);
-        m->sendRevenue(value, paid.currencyCode);
-    });
-    ad->impressionRecorded.add([me] {
-        if (AdmobAdManager* m = me.get())
-            m->engine().log().info("Rewarded ad recorded an impression.");
-    });
-    ad->clicked.add([me] {
-        if (AdmobAdManager* m = me.get()) m->engine().log().info("Rewarded ad was clicked.");
-    });
-    ad->opened.add([me] {
-        if (AdmobAdManager* m = me.get()) {
-            m->engine().log().info("Rewarded ad full screen content opened.");
-        }
-    });
-    ad->closed.add([me] {
-        AdmobAdManager* m = me.get();
-        if (!m) return;
-        m->wentToBackground = false;
-        m->engine().log().info("Rewarded ad full screen content closed.");
-        m->LoadRewardedAd();
-    });
-    ad->failedToShow.add([me](const AdError& error) {
-        AdmobAdManager* m = me.get();
-        if (!m) return;
-        m->wentToBackground = false;
-        m->engine().log().error("Rewarded ad failed to open full screen content with error : " +
-                                error.toString());
-        m->LoadRewardedAd();
-    });
+        m.log().info("Rewarded ad paid " + std::to_string(paid.micros) + " " + paid.currencyCode +
+                     ".");
+        m.log().info("Ad Paid Revenue: " + formatDouble(value) + " " + paid.currencyCode);
+        m.sendRevenue(value, paid.currencyCode);
+    }));
+    ad->impressionRecorded.add(
+        whileAlive([](AdmobAdManager& m) { m.log().info("Rewarded ad recorded an impression."); }));
+    ad->clicked.add(
+        whileAlive([](AdmobAdManager& m) { m.log().info("Rewarded ad was clicked."); }));
+    ad->opened.add(whileAlive(
+        [](AdmobAdManager& m) { m.log().info("Rewarded ad full screen content opened."); }));
+    ad->closed.add(whileAlive([](AdmobAdManager& m) {
+        m.wentToBackground = false;
+        m.log().info("Rewarded ad full screen content closed.");
+        m.LoadRewardedAd();
+    }));
+    ad->failedToShow.add(whileAlive([](AdmobAdManager& m, const AdError& error) {
+        m.wentToBackground = false;
+        m.log().error("Rewarded ad failed to open full screen content with error : " +
+                      error.toString());
+        m.LoadRewardedAd();
+    }));
 }
 
 void AdmobAdManager::ShowRewardedVideoAd() {
@@ -88,13 +73,11 @@ void AdmobAdManager::ShowRewardedVideoAd() {
 Sequence AdmobAdManager::showVideoAd() {
     if (showLoadingAdsPanel) co_await WaitForSecondsRealtime{2};
     if (_rewardedAd && _rewardedAd->canShowAd()) {
-        _rewardedAd->show([me = self()](const Reward& reward) {
-            AdmobAdManager* m = me.get();
-            if (!m) return;
-            m->gotReward();
-            m->rewardGarented();
-            m->engine().log().info("Rewarded ad rewarded the user. " + rewardText(reward));
-        });
+        _rewardedAd->show(whileAlive([](AdmobAdManager& m, const Reward& reward) {
+            m.gotReward();
+            m.rewardGarented();
+            m.log().info("Rewarded ad rewarded the user. " + rewardText(reward));
+        }));
         co_return;
     }
     // Nothing to show, and no load is asked for.
@@ -111,35 +94,29 @@ void AdmobAdManager::LoadRewardedInterstitialAd() {
         return;
     }
     isLoadedRewardedIntersitialAd = false;
-    if (_rewardedInterstitialAd) {
-        _rewardedInterstitialAd->destroy();
-        _rewardedInterstitialAd.reset();
-    }
+    destroyHeld(_rewardedInterstitialAd);
     isLoadingRewardedINtersitialAd = true;
-    engine().log().info("Loading the rewarded interstitial ad.");
+    log().info("Loading the rewarded interstitial ad.");
     AdRequest request;
     request.keywords.insert(std::string(AdRequest::kSampleKeyword));
     ads().load<RewardedInterstitialAd>(
         RewardeInterstitialAdID, request,
-        [me = self()](std::shared_ptr<RewardedInterstitialAd> ad,
+        whileAlive([](AdmobAdManager& m, std::shared_ptr<RewardedInterstitialAd> ad,
                       const std::optional<AdError>& error) {
-            AdmobAdManager* m = me.get();
-            if (!m) return;
             if (ad && !error) {
-                m->engine().log().info("Rewarded interstitial ad loaded with response : " +
-                                       ad->responseInfo());
-                m->_rewardedInterstitialAd = ad;
-                m->isLoadingRewardedINtersitialAd = false;
-                m->isLoadedRewardedIntersitialAd = true;
-                m->RegisterEventHandlers(ad);
-            } else {
-                m->engine().log().error(
-                    "rewarded interstitial ad failed to load an ad with error : " +
-                    (error ? error->toString() : std::string()));
-                m->isLoadingRewardedINtersitialAd = false;
-                m->isLoadedRewardedIntersitialAd = false;
+                m.log().info("Rewarded interstitial ad loaded with response : " +
+                             ad->responseInfo());
+                m._rewardedInterstitialAd = ad;
+                m.isLoadingRewardedINtersitialAd = false;
+                m.isLoadedRewardedIntersitialAd = true;
+                m.RegisterEventHandlers(ad);
+                return;
             }
-        });
+            m.log().error("rewarded interstitial ad failed to load an ad with error : " +
+                          errorText(error));
+            m.isLoadingRewardedINtersitialAd = false;
+            m.isLoadedRewardedIntersitialAd = false;
+        }));
 }
 
 void AdmobAdManager::restoreTimeScale() {
@@ -150,50 +127,36 @@ void AdmobAdManager::restoreTimeScale() {
 // The time scale the show sequence saved comes back when the ad records its impression or
 // fails to show.
 void AdmobAdManager::RegisterEventHandlers(const std::shared_ptr<RewardedInterstitialAd>& ad) {
-    const auto me = self();
-    ad->paid.add([me](const AdValue& paid) {
-        AdmobAdManager* m = me.get();
-        if (!m) return;
-        m->wentToBackground = false;
-        m->engine().log().info("Rewarded interstitial ad paid " + std::to_string(paid.micros) +
-                               " " + paid.currencyCode + ".");
-    });
-    ad->impressionRecorded.add([me] {
-        AdmobAdManager* m = me.get();
-        if (!m) return;
-        m->restoreTimeScale();
-        m->wentToBackground = false;
-        m->engine().log().info("Rewarded interstitial ad recorded an impression.");
-    });
-    ad->clicked.add([me] {
-        if (AdmobAdManager* m = me.get()) {
-            m->engine().log().info("Rewarded interstitial ad was clicked.");
-        }
-    });
-    ad->opened.add([me] {
-        AdmobAdManager* m = me.get();
-        if (!m) return;
-        m->wentToBackground = false;
-        m->engine().log().info("Rewarded interstitial ad full screen content opened.");
-    });
-    ad->closed.add([me] {
-        AdmobAdManager* m = me.get();
-        if (!m) return;
-        m->wentToBackground = false;
-        m->rewardGarented();
-        m->engine().log().info("Rewarded interstitial ad full screen content closed.");
-        m->isLoadedRewardedIntersitialAd = false;  // and no reload from here
-    });
-    ad->failedToShow.add([me](const AdError& error) {
-        AdmobAdManager* m = me.get();
-        if (!m) return;
-        m->wentToBackground = false;
-        m->isLoadingRewardedINtersitialAd = false;
-        m->restoreTimeScale();
-        m->engine().log().error(
-            "Rewarded interstitial ad failed to open full screen content with error : " +
-            error.toString());
-    });
+    ad->paid.add(whileAlive([](AdmobAdManager& m, const AdValue& paid) {
+        // This format sends no revenue event.
+        m.wentToBackground = false;
+        m.log().info("Rewarded interstitial ad paid " + std::to_string(paid.micros) + " " +
+                     paid.currencyCode + ".");
+    }));
+    ad->impressionRecorded.add(whileAlive([](AdmobAdManager& m) {
+        m.restoreTimeScale();
+        m.wentToBackground = false;
+        m.log().info("Rewarded interstitial ad recorded an impression.");
+    }));
+    ad->clicked.add(whileAlive(
+        [](AdmobAdManager& m) { m.log().info("Rewarded interstitial ad was clicked."); }));
+    ad->opened.add(whileAlive([](AdmobAdManager& m) {
+        m.wentToBackground = false;
+        m.log().info("Rewarded interstitial ad full screen content opened.");
+    }));
+    ad->closed.add(whileAlive([](AdmobAdManager& m) {
+        m.wentToBackground = false;
+        m.rewardGarented();
+        m.log().info("Rewarded interstitial ad full screen content closed.");
+        m.isLoadedRewardedIntersitialAd = false;  // and no reload from here
+    }));
+    ad->failedToShow.add(whileAlive([](AdmobAdManager& m, const AdError& error) {
+        m.wentToBackground = false;
+        m.isLoadingRewardedINtersitialAd = false;
+        m.restoreTimeScale();
+        m.log().error("Rewarded interstitial ad failed to open full screen content with error : " +
+                      error.toString());
+    }));
 }
 
 void AdmobAdManager::ShowRewardedInterstitialAd() {
@@ -212,15 +175,12 @@ Sequence AdmobAdManager::rewardedIntersitial() {
         co_await WaitForSecondsRealtime{2};
     }
     if (_rewardedInterstitialAd && _rewardedInterstitialAd->canShowAd()) {
-        _rewardedInterstitialAd->show([me = self()](const Reward& reward) {
-            AdmobAdManager* m = me.get();
-            if (!m) return;
-            m->engine().log().info("Rewarded interstitial ad rewarded the user. " +
-                                   rewardText(reward));
-            m->isLoadedRewardedIntersitialAd = false;
-            m->gotReward();
-            m->rewardGarented();
-        });
+        _rewardedInterstitialAd->show(whileAlive([](AdmobAdManager& m, const Reward& reward) {
+            m.log().info("Rewarded interstitial ad rewarded the user. " + rewardText(reward));
+            m.isLoadedRewardedIntersitialAd = false;
+            m.gotReward();
+            m.rewardGarented();
+        }));
         co_return;
     }
     wentToBackground = false;

@@ -63,26 +63,17 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
     bool destroyed_ = false;
 };
 
-// The four formats, so that a handler for one cannot be attached to another by mistake.
-class InterstitialAd : public FullScreenAd {
+// The four formats as types of their own, so that a handler for one cannot be attached to
+// another by mistake.
+template <AdFormat F>
+class FormatAd : public FullScreenAd {
   public:
-    static constexpr AdFormat kFormat = AdFormat::Interstitial;
+    static constexpr AdFormat kFormat = F;
     using FullScreenAd::FullScreenAd;
 };
-class AppOpenAd : public FullScreenAd {
-  public:
-    static constexpr AdFormat kFormat = AdFormat::AppOpen;
-    using FullScreenAd::FullScreenAd;
-};
-class RewardedAd : public FullScreenAd {
-  public:
-    static constexpr AdFormat kFormat = AdFormat::Rewarded;
-    using FullScreenAd::FullScreenAd;
-};
-class RewardedInterstitialAd : public FullScreenAd {
-  public:
-    static constexpr AdFormat kFormat = AdFormat::RewardedInterstitial;
-    using FullScreenAd::FullScreenAd;
-};
+using InterstitialAd = FormatAd<AdFormat::Interstitial>;
+using AppOpenAd = FormatAd<AdFormat::AppOpen>;
+using RewardedAd = FormatAd<AdFormat::Rewarded>;
+using RewardedInterstitialAd = FormatAd<AdFormat::RewardedInterstitial>;
 
 }  // namespace bd
