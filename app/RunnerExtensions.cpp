@@ -1,5 +1,7 @@
 #include "app/RunnerExtensions.h"
 
+#include "app/KitCommands.h"
+
 namespace bd {
 
 RunnerExtensions& runnerExtensions() {
@@ -11,9 +13,8 @@ RunnerExtensions& runnerExtensions() {
     return extensions;
 }
 
-void installRunnerExtensions(RunnerExtensions&) {
-    // The vehicle kit's drive and speed and the character kit's walk-to are installed
-    // here once those kits exist.
+void installRunnerExtensions(RunnerExtensions& extensions) {
+    installKitCommands(extensions);
 }
 
 }  // namespace bd
