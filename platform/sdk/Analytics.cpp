@@ -84,6 +84,7 @@ Analytics::Analytics(Engine& engine) : engine_(engine) {
 }
 
 void Analytics::checkAndFixDependencies(std::function<void(DependencyStatus)> continuation) {
+    calls_.emplace_back("check-dependencies");
     const AnalyticsSettings& s = sdkSettings(engine_).analytics;
     // A device that cannot run the SDK most often lacks the services it needs.
     const DependencyStatus status =
@@ -97,7 +98,15 @@ void Analytics::logEvent(const std::string& name) {
     logEvent(name, {});
 }
 
+void Analytics::setAnalyticsCollectionEnabled(bool enabled) {
+    calls_.push_back(enabled ? "collection on" : "collection off");
+    collecting_ = enabled;
+}
+
 void Analytics::logEvent(const std::string& name, std::vector<AnalyticsParameter> parameters) {
+    std::string call = "log " + name;
+    if (!parameters.empty()) call += " " + formatParameters(parameters);
+    calls_.push_back(std::move(call));
     if (sdkSettings(engine_).analytics.raise) {
         throw AnalyticsError("analytics is not able to log the event " + name);
     }

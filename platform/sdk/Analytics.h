@@ -63,14 +63,18 @@ class Analytics {
 
     void checkAndFixDependencies(std::function<void(DependencyStatus)> continueOnMainThread);
     // On from the start; events logged while it is off are dropped.
-    void setAnalyticsCollectionEnabled(bool enabled) { collecting_ = enabled; }
+    void setAnalyticsCollectionEnabled(bool enabled);
     bool collectionEnabled() const { return collecting_; }
 
     // Raise AnalyticsError when the settings say so.
     void logEvent(const std::string& name);
     void logEvent(const std::string& name, std::vector<AnalyticsParameter> parameters);
 
+    // The events received and kept.
     const std::vector<AnalyticsEvent>& events() const { return events_; }
+    // Every call the game made, in order, whatever became of it: "check-dependencies",
+    // "collection on|off", "log NAME k=v;k=v" (also an event that raised or was dropped).
+    const std::vector<std::string>& calls() const { return calls_; }
     // Where the events file is written; empty when the run has no data folder.
     const std::filesystem::path& eventsFile() const { return file_; }
 
@@ -82,6 +86,7 @@ class Analytics {
     Engine& engine_;
     bool collecting_ = true;
     std::vector<AnalyticsEvent> events_;
+    std::vector<std::string> calls_;
     std::filesystem::path file_;
     std::ofstream out_;
     bool fileFailed_ = false;

@@ -7,9 +7,14 @@ namespace bd {
 BannerView::BannerView(MobileAds& sdk, std::string adUnitId, AdSize size, AdPosition position)
     : sdk_(sdk), adUnitId_(std::move(adUnitId)), size_(size), position_(position) {}
 
+// Every call is recorded, also one on a destroyed view, which then does nothing.
 void BannerView::loadAd(const AdRequest&) {
-    if (destroyed_) return;
     sdk_.record(AdFormat::Banner, "load " + adUnitId_);
+    if (destroyed_) return;
+    startLoad();
+}
+
+void BannerView::startLoad() {
     const AdFormatSettings& s = sdk_.settings(AdFormat::Banner);
     const std::uint64_t load = ++loads_;
     const bool filled = s.fill;
@@ -29,23 +34,33 @@ void BannerView::report(std::uint64_t load, bool filled) {
         sdk_.event(AdFormat::Banner, "load-failed");
         adLoadFailed.raise(AdError{adError::kNoFill, "No fill."});
     }
+    if (const double every = sdk_.settings(AdFormat::Banner).refresh; every > 0) {
+        sdk_.postReport(every, [self = shared_from_this(), load] { self->refresh(load); });
+    }
+}
+
+// A load the game asked for since, or a destroy, ends the refreshing of the earlier one.
+void BannerView::refresh(std::uint64_t after) {
+    if (destroyed_ || after != loads_) return;
+    sdk_.event(AdFormat::Banner, "refresh");
+    startLoad();
 }
 
 void BannerView::show() {
-    if (destroyed_) return;
     sdk_.record(AdFormat::Banner, "show");
+    if (destroyed_) return;
     visible_ = true;
 }
 
 void BannerView::hide() {
-    if (destroyed_) return;
     sdk_.record(AdFormat::Banner, "hide");
+    if (destroyed_) return;
     visible_ = false;
 }
 
 void BannerView::destroy() {
-    if (destroyed_) return;
     sdk_.record(AdFormat::Banner, "destroy");
+    if (destroyed_) return;
     destroyed_ = true;
     adLoaded.clear();
     adLoadFailed.clear();

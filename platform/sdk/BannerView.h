@@ -14,6 +14,7 @@ class MobileAds;
 // A banner at a fixed size and screen position. It appears as soon as a load succeeds
 // (a banner that was hidden while its load was pending appears too) and stays until it
 // is hidden or destroyed. A later load replaces the earlier one; only the latest reports.
+// With a refresh interval set, the view loads itself again after each report.
 class BannerView : public std::enable_shared_from_this<BannerView> {
   public:
     // Made by MobileAds::createBannerView.
@@ -41,7 +42,9 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
 
   private:
     friend class MobileAds;
+    void startLoad();
     void report(std::uint64_t load, bool filled);
+    void refresh(std::uint64_t after);
 
     MobileAds& sdk_;
     std::string adUnitId_;

@@ -12,6 +12,7 @@ constexpr int kFormFailed = 2;
 }  // namespace
 
 void ConsentInformation::record(std::string_view what) {
+    calls_.emplace_back(what);
     engine_.changes().emit("ad-call", "consent", what);
 }
 

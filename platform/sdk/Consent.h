@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace bd {
 
@@ -37,6 +39,8 @@ class ConsentInformation {
     ConsentStatus status() const { return status_; }
     bool formShowing() const { return formShowing_; }
     const std::optional<ConsentRequestParameters>& lastParameters() const { return last_; }
+    // Every call the game made, in order: "update", "load-form".
+    const std::vector<std::string>& calls() const { return calls_; }
 
   private:
     void record(std::string_view what);
@@ -47,6 +51,7 @@ class ConsentInformation {
     bool obtained_ = false;
     bool formShowing_ = false;
     std::optional<ConsentRequestParameters> last_;
+    std::vector<std::string> calls_;
 };
 
 }  // namespace bd

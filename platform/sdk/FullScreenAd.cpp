@@ -12,8 +12,11 @@ FullScreenAd::FullScreenAd(MobileAds& sdk, AdFormat format, std::string adUnitId
       responseInfo_(std::move(responseInfo)),
       loadedAt_(loadedAt) {}
 
+// Asking is a call like any other: the record shows what the game was told.
 bool FullScreenAd::canShowAd() const {
-    return !shown_ && !showFailed_ && !destroyed_ && !sdk_.expired(*this);
+    const bool can = !shown_ && !showFailed_ && !destroyed_ && !sdk_.expired(*this);
+    sdk_.record(format_, can ? "can-show true" : "can-show false");
+    return can;
 }
 
 void FullScreenAd::show() {
@@ -25,9 +28,9 @@ void FullScreenAd::show(RewardHandler onUserEarnedReward) {
 }
 
 void FullScreenAd::destroy() {
+    sdk_.record(format_, "destroy");
     if (destroyed_) return;
     destroyed_ = true;
-    sdk_.record(format_, "destroy");
     clearHandlers();
 }
 

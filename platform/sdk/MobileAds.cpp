@@ -140,10 +140,15 @@ bool MobileAds::expired(const FullScreenAd& ad) const {
     return engine_.clock().realTicks() >= ad.loadedAt_ + secondsToTicks(expire);
 }
 
+// The tap is the user's, not the game's: like every other report, the clicked event reaches
+// the game at the start of the next frame, never during the call that made it.
 bool MobileAds::clickFullScreenAd() {
     if (!showing_) return false;
-    event(showing_->format(), "clicked");
-    if (!showing_->destroyed()) showing_->clicked.raise();
+    queue_.post(0, [this, ad = showing_] {
+        if (ad->destroyed()) return;
+        event(ad->format(), "clicked");
+        ad->clicked.raise();
+    });
     return true;
 }
 

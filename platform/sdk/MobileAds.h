@@ -77,7 +77,8 @@ class MobileAds {
     // What is on the screen: the full-screen ad that is up, and the banners showing.
     const FullScreenAd* fullScreenAd() const { return showing_.get(); }
     std::vector<ShownBanner> shownBanners() const;
-    // The user taps the full-screen ad that is up; false when none is.
+    // The user taps the full-screen ad that is up; false when none is. The ad's clicked
+    // event follows in the next frame.
     bool clickFullScreenAd();
 
   private:

@@ -32,6 +32,9 @@ struct AdFormatSettings {
     double watch = 5;         // seconds a full-screen ad stays up before the user closes it
     bool reward = true;       // the user watches to the reward
     bool background = false;  // showing counts as the app going to the background and back
+    // Banners only: seconds after each report until the view fetches a new ad on its own,
+    // as the network's banners refresh; the refresh reports loaded or failed like a load.
+    double refresh = 0;  // 0 never
 };
 
 struct AnalyticsSettings {

@@ -42,6 +42,10 @@ TEST_F(AnalyticsTest, AFailedCheckDropsLogEventButNotTheRevenueAndRewardEvents) 
     EXPECT_EQ(analytics,
               (std::vector<Seen>{{"ad_revenue", "value=0.00075;currency=USD"},
                                  {"reward_earned", "value=0.10000000149011612;currency=USD"}}));
+    // The dropped level event never reached the SDK, and collection was not switched on.
+    const auto& calls = engine.service<Analytics>().calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "log level_complete_city0"), 0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "collection on"), 0);
 }
 
 TEST_F(AnalyticsTest, TheRewardValueIsSinglePrecisionPointOneWidened) {
@@ -75,6 +79,12 @@ TEST_F(AnalyticsTest, ARaisingSdkLosesTheEventButNothingElse) {
                        "the event reward_earned"),
               2);
     EXPECT_TRUE(analytics.empty());
+    // Both were handed to the SDK, as was the level event; none was kept.
+    const auto& calls = engine.service<Analytics>().calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(),
+                         "log reward_earned value=0.10000000149011612;currency=USD"),
+              2);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "log level_complete_city1"), 1);
 }
 
 TEST_F(AnalyticsTest, ARewardedInterstitialWatchedToTheRewardSendsRewardEarnedTwice) {
@@ -152,15 +162,20 @@ TEST(AnalyticsEventsFile, AnUnwritableFolderKeepsEventsInMemoryWithOneWarning) {
     EXPECT_EQ(logs->lines()[0].level, LogLevel::Warning);
 }
 
-TEST(AnalyticsSdk, RaisesWhenToldToAndKeepsNothingWhileCollectionIsOff) {
+TEST(AnalyticsSdk, RaisesWhenToldToAndKeepsNothingWhileCollectionIsOffButRecordsEveryCall) {
     Engine engine;
     Analytics& a = engine.service<Analytics>();
+    a.checkAndFixDependencies({});
     sdkSettings(engine).analytics.raise = true;
-    EXPECT_THROW(a.logEvent("x"), AnalyticsError);
+    EXPECT_THROW(a.logEvent("ad_revenue", {{"value", 0.00075}, {"currency", "USD"}}),
+                 AnalyticsError);
     sdkSettings(engine).analytics.raise = false;
     a.setAnalyticsCollectionEnabled(false);
     a.logEvent("y");
     EXPECT_TRUE(a.events().empty());
+    EXPECT_EQ(a.calls(), (std::vector<std::string>{"check-dependencies",
+                                                   "log ad_revenue value=0.00075;currency=USD",
+                                                   "collection off", "log y"}));
 }
 
 TEST(DependencyStatusField, ReadsAndWritesAsItsName) {

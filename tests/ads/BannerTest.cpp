@@ -87,6 +87,8 @@ TEST(BannerSlotStates, TransitionTableForEverySlot) {
         t.seconds(1);
         t.hide();
     };
+    // The network refreshes a loaded banner every 2 s: its later reports reach the slot.
+    auto refreshing = [](BannerRun& t) { t.settings(AdFormat::Banner).refresh = 2; };
     auto report = [](BannerRun& t) { t.seconds(1); };
     auto show = [](BannerRun& t) { t.show(); };
     auto hide = [](BannerRun& t) { t.hide(); };
@@ -112,6 +114,22 @@ TEST(BannerSlotStates, TransitionTableForEverySlot) {
         {"shown, shown again", shown, show, State::Shown, 0, 0, true, true},
         {"hidden, shown: the same banner", hidden, show, State::Shown, 0, 0, true, true},
         {"hidden, hidden", hidden, hide, State::Hidden, 0, 0, false, false},
+        {"shown, a refresh fails",
+         [=](BannerRun& t) {
+             refreshing(t);
+             shown(t);
+         },
+         [](BannerRun& t) {
+             t.settings(AdFormat::Banner).fill = false;
+             t.seconds(2.5);
+         },
+         State::NotLoaded, 0, 0, false, false},
+        {"hidden, a refresh loads",
+         [=](BannerRun& t) {
+             refreshing(t);
+             hidden(t);
+         },
+         [](BannerRun& t) { t.seconds(2.5); }, State::Shown, 0, 0, true, false},
     };
     for (const SlotOps& slot : kSlots) {
         for (const Case& c : cases) {

@@ -14,6 +14,7 @@ TEST(ConsentFlow, LogsTheFormStepWhateverTheOutcomeAndErrorsAsErrors) {
         ConsentSettings settings;
         std::vector<std::pair<LogLevel, std::string>> logs;
         bool formShown;
+        std::vector<std::string> calls;
     };
     auto with = [](bool required, std::string updateError, std::string formError) {
         ConsentSettings s;
@@ -23,19 +24,26 @@ TEST(ConsentFlow, LogsTheFormStepWhateverTheOutcomeAndErrorsAsErrors) {
         return s;
     };
     const Case cases[] = {
-        {"settled, no form required", with(false, "", ""), {{LogLevel::Info, kFormLine}}, false},
+        {"settled, no form required",
+         with(false, "", ""),
+         {{LogLevel::Info, kFormLine}},
+         false,
+         {"update", "load-form"}},
         {"required: the form is shown and answered",
          with(true, "", ""),
          {{LogLevel::Info, kFormLine}},
-         true},
+         true,
+         {"update", "load-form"}},
         {"the update fails",
          with(true, "network unreachable", ""),
          {{LogLevel::Error, "network unreachable"}},
-         false},
+         false,
+         {"update"}},
         {"the form fails",
          with(true, "", "form unavailable"),
          {{LogLevel::Info, kFormLine}, {LogLevel::Error, "form unavailable"}},
-         false},
+         false,
+         {"update", "load-form"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,6 +62,7 @@ TEST(ConsentFlow, LogsTheFormStepWhateverTheOutcomeAndErrorsAsErrors) {
         for (const auto& l : f.logs->lines()) seen.emplace_back(l.level, l.text);
         EXPECT_EQ(seen, c.logs);
         EXPECT_EQ(formSeen, c.formShown);
+        EXPECT_EQ(f.engine.service<ConsentInformation>().calls(), c.calls);
         ASSERT_TRUE(f.engine.service<ConsentInformation>().lastParameters());
         EXPECT_FALSE(
             f.engine.service<ConsentInformation>().lastParameters()->tagForUnderAgeOfConsent);

@@ -90,6 +90,7 @@ TEST_F(RewardedTest, AClickOnTheRewardedAdIsLogged) {
     manager->ShowRewardedVideoAd();
     frames(2);
     ASSERT_TRUE(ads().clickFullScreenAd());
+    frames(1);
     EXPECT_TRUE(logged(LogLevel::Info, "Rewarded ad was clicked."));
 }
 

@@ -192,6 +192,68 @@ TEST_F(SimulatedNetworkTest, AUserWhoClosesEarlyEarnsNoReward) {
     EXPECT_EQ(journal, (std::vector<std::string>{"opened", "impression", "closed"}));
 }
 
+TEST_F(SimulatedNetworkTest, AClickOnTheAdThatIsUpReachesTheGameInTheNextFrame) {
+    auto ad = loadNow<RewardedAd>();
+    ad->clicked.add([this] { note("clicked"); });
+    EXPECT_FALSE(ads().clickFullScreenAd());  // nothing is up
+    ad->show([](const Reward&) {});
+    host.runFrames(1);
+    ASSERT_TRUE(ads().clickFullScreenAd());
+    EXPECT_TRUE(journal.empty());  // not during the call
+    host.runFrames(1);
+    EXPECT_EQ(journal, std::vector<std::string>{"clicked"});
+}
+
+TEST_F(SimulatedNetworkTest, EveryCallIsRecordedWhateverBecomesOfIt) {
+    auto ad = loadNow<InterstitialAd>();
+    auto view = ads().createBannerView("b1", AdSize::banner(), AdPosition::TopLeft);
+    const auto before = static_cast<std::ptrdiff_t>(ads().calls().size());
+    EXPECT_TRUE(ad->canShowAd());
+    ad->show();
+    EXPECT_FALSE(ad->canShowAd());
+    ad->destroy();
+    ad->destroy();
+    view->destroy();
+    // Calls on a destroyed view do nothing, but the game made them.
+    view->show();
+    view->hide();
+    view->loadAd(AdRequest{});
+    host.runSeconds(1);
+    std::vector<std::string> seen;
+    for (auto it = ads().calls().begin() + before; it != ads().calls().end(); ++it) {
+        seen.push_back(it->subject + " " + it->what);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"interstitial can-show true", "interstitial show",
+                                              "interstitial can-show false", "interstitial destroy",
+                                              "interstitial destroy", "banner destroy",
+                                              "banner show", "banner hide", "banner load b1"}));
+    EXPECT_TRUE(ads().shownBanners().empty());
+}
+
+TEST_F(SimulatedNetworkTest, ARefreshingBannerLoadsItselfAgainUntilTheGameLoadsItOrDestroysIt) {
+    settings.of(AdFormat::Banner).refresh = 2;
+    auto view = ads().createBannerView("b1", AdSize::banner(), AdPosition::TopLeft);
+    std::vector<std::string> seen;
+    view->adLoaded.add([&] { seen.push_back("loaded"); });
+    view->adLoadFailed.add([&](const AdError&) { seen.push_back("failed"); });
+    view->loadAd(AdRequest{});
+    host.runSeconds(1);
+    view->hide();
+    settings.of(AdFormat::Banner).fill = false;
+    host.runSeconds(2.6);  // the refresh fails: off the screen
+    EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "failed"}));
+    EXPECT_TRUE(ads().shownBanners().empty());
+    settings.of(AdFormat::Banner).fill = true;
+    host.runSeconds(2.6);  // and the next one loads: on the screen, hidden or not
+    EXPECT_EQ(seen.back(), "loaded");
+    EXPECT_EQ(ads().shownBanners().size(), 1u);
+    view->destroy();
+    const auto count = seen.size();
+    host.runSeconds(10);
+    EXPECT_EQ(seen.size(), count);
+    EXPECT_EQ(ads().callCount(AdFormat::Banner, "load"), 1);  // refreshes are the network's
+}
+
 TEST_F(SimulatedNetworkTest, ShowingFailsWhileAnotherAdIsUpAndWhenTheNetworkSaysSo) {
     auto first = loadNow<InterstitialAd>();
     auto second = loadNow<RewardedAd>();
