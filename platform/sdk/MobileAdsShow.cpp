@@ -1,6 +1,6 @@
 // How the simulated network puts a full-screen ad on the screen and takes it off again.
 //
-// Without the trip to the background, one frame after show():   opened, impression, paid;
+// Without the trip to the background, one frame after show():   opened, paid, impression;
 // and once the watch time has passed:                           reward, closed.
 // With it, the app hears it went to the background first and the ad's events follow a
 // frame later; at the end the reward comes, the app hears it is back, and closed follows
@@ -59,12 +59,14 @@ void MobileAds::presentNow(const std::shared_ptr<FullScreenAd>& ad, const AdForm
     event(ad->format(), "opened");
     ad->opened.raise();
     if (ad->destroyed_) return;
+    if (s.paidMicros) {
+        const AdValue value{*s.paidMicros, s.paidCurrency, AdValuePrecision::Precise};
+        event(ad->format(), "paid " + std::to_string(value.micros) + " " + value.currencyCode);
+        ad->paid.raise(value);
+        if (ad->destroyed_) return;
+    }
     event(ad->format(), "impression");
     ad->impressionRecorded.raise();
-    if (ad->destroyed_ || !s.paidMicros) return;
-    const AdValue value{*s.paidMicros, s.paidCurrency, AdValuePrecision::Precise};
-    event(ad->format(), "paid " + std::to_string(value.micros) + " " + value.currencyCode);
-    ad->paid.raise(value);
 }
 
 void MobileAds::finish(const std::shared_ptr<FullScreenAd>& ad, const AdFormatSettings& s,

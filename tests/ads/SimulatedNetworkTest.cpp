@@ -154,7 +154,7 @@ TEST_F(SimulatedNetworkTest, AnAdCanBeShownOnlyWhileFreshUnshownAndKept) {
     }
 }
 
-TEST_F(SimulatedNetworkTest, AShownAdOpensRecordsItsImpressionIsPaidThenClosesAfterTheWatch) {
+TEST_F(SimulatedNetworkTest, AShownAdOpensIsPaidRecordsItsImpressionThenClosesAfterTheWatch) {
     auto& s = settings.of(AdFormat::Interstitial);
     s.paidMicros = 750;
     s.watch = 3;
@@ -164,7 +164,7 @@ TEST_F(SimulatedNetworkTest, AShownAdOpensRecordsItsImpressionIsPaidThenClosesAf
     ad->show();
     EXPECT_EQ(ads().fullScreenAd(), ad.get());
     host.runSeconds(4);
-    EXPECT_EQ(journal, (std::vector<std::string>{"opened", "impression", "paid 750", "closed"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"opened", "paid 750", "impression", "closed"}));
     // Reports are handed over at the start of a frame, before its clock ticks: the next
     // frame still reads the frame number of the show.
     EXPECT_EQ(frameOf["opened"], shownAt);
