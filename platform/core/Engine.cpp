@@ -24,6 +24,21 @@ void collectActive(SceneObject& object, std::vector<SceneObject*>& out) {
     }
 }
 
+// The object and everything under it, parents before children, in child order.
+std::vector<SceneObject*> subtreeOf(SceneObject& root) {
+    std::vector<SceneObject*> objects;
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        objects.push_back(o);
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) {
+            stack.push_back(it->get());
+        }
+    }
+    return objects;
+}
+
 std::vector<Behaviour*> behavioursOf(const SceneObject& object) {
     std::vector<Behaviour*> found;
     for (const auto& c : object.components()) {
@@ -163,6 +178,11 @@ void Engine::enableBehaviour(Behaviour& b) {
 
 void Engine::disableBehaviour(Behaviour& b) {
     if (!b.live_) return;
+    unlist(b);
+    b.onDisable();
+}
+
+void Engine::unlist(Behaviour& b) {
     b.live_ = false;
     if (b.updateSlot_ >= 0) {
         updates_[static_cast<std::size_t>(b.updateSlot_)] = nullptr;
@@ -174,7 +194,6 @@ void Engine::disableBehaviour(Behaviour& b) {
         b.lateUpdateSlot_ = -1;
         ++lateUpdateHoles_;
     }
-    b.onDisable();
 }
 
 void Engine::behaviourEnabledChanged(Behaviour& b) {
@@ -226,6 +245,7 @@ void Engine::deactivateTree(SceneObject& root) {
         SceneObject* o = h.get();
         if (!o || o->activeInHierarchy()) continue;
         for (Behaviour* b : behavioursOf(*o)) {
+            if (o->activeInHierarchy()) break;  // a disabled hook switched it back on
             b->stopAllSequences();
             disableBehaviour(*b);
         }
@@ -237,26 +257,25 @@ void Engine::queueDestroy(SceneObject& object) {
 }
 
 void Engine::destroyNow(SceneObject& object) {
-    std::vector<SceneObject*> objects;
-    std::vector<SceneObject*> stack{&object};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        objects.push_back(o);
-        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) {
-            stack.push_back(it->get());
+    const std::vector<SceneObject*> objects = subtreeOf(object);
+    for (SceneObject* o : objects) o->destroyRequested_ = true;
+    if (!abandoned_) {
+        for (SceneObject* o : objects) {
+            for (Behaviour* b : behavioursOf(*o)) {
+                b->stopAllSequences();
+                disableBehaviour(*b);
+                if (b->created_) b->onDestroy();
+            }
         }
     }
-    for (SceneObject* o : objects) o->destroyRequested_ = true;
-    for (SceneObject* o : objects) {
+    // The hooks may have started sequences, or added behaviours and children to what is
+    // going: sweep the subtree as it is now, so nothing of it stays in the frame's lists.
+    for (SceneObject* o : subtreeOf(object)) {
+        o->destroyRequested_ = true;
         for (Behaviour* b : behavioursOf(*o)) {
             b->stopAllSequences();
-            if (abandoned_) continue;
-            disableBehaviour(*b);
-            if (b->created_) b->onDestroy();
+            unlist(*b);
         }
-    }
-    for (SceneObject* o : objects) {
         for (const auto& c : o->components()) {
             c->onDetached();
             c->lifetime_.end();

@@ -135,6 +135,8 @@ class Engine {
     void createAndEnable(Behaviour& b);
     void enableBehaviour(Behaviour& b);
     void disableBehaviour(Behaviour& b);
+    // Out of the per-frame lists, without the disabled hook.
+    void unlist(Behaviour& b);
     void runStartHooks();
     void runUpdates(std::vector<Behaviour*>& list, std::size_t& holes, bool late);
     void compact(std::vector<Behaviour*>& list, std::size_t& holes, bool late);

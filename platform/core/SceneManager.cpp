@@ -59,10 +59,7 @@ void SceneManager::loadNow(int buildIndex) {
     const std::string* name = buildName(buildIndex);
     if (!name) return;
     if (active_) {
-        // Walk a snapshot: destroying a root takes it out of the list.
-        std::vector<SceneObject*> roots;
-        for (const auto& r : active_->roots()) roots.push_back(r.get());
-        for (SceneObject* root : roots) engine_.destroyNow(*root);
+        destroyRoots(*active_);
         active_.reset();
     }
     active_ = std::make_unique<Scene>(engine_, *name, buildIndex);
@@ -71,9 +68,26 @@ void SceneManager::loadNow(int buildIndex) {
     engine_.setBuilding(false);
     engine_.notifySceneLoaded(*active_);
     engine_.awaken(*active_);
+    auto kept = std::move(keptAtBuild_);
+    keptAtBuild_.clear();
+    for (const auto& h : kept) {
+        if (SceneObject* o = h.get()) keepAcrossLoads(*o);
+    }
+}
+
+// Destroying a root takes it out of the list, and hooks may add roots while the scene
+// goes: those go with it, so nothing of it is freed unseen.
+void SceneManager::destroyRoots(Scene& scene) {
+    while (!scene.roots().empty()) engine_.destroyNow(*scene.roots().front());
 }
 
 void SceneManager::keepAcrossLoads(SceneObject& object) {
+    // A builder's survivor is moved once its scene is awake, so that it is created and
+    // enabled with the scene it was built in.
+    if (engine_.building()) {
+        keptAtBuild_.push_back(object.handle());
+        return;
+    }
     SceneObject* root = &object;
     while (root->parent()) root = root->parent();
     if (!active_) return;
@@ -81,11 +95,10 @@ void SceneManager::keepAcrossLoads(SceneObject& object) {
 }
 
 void SceneManager::destroyAll() {
-    for (Scene* scene : {active_.get(), persistent_.get()}) {
-        if (!scene) continue;
-        std::vector<SceneObject*> roots;
-        for (const auto& r : scene->roots()) roots.push_back(r.get());
-        for (SceneObject* root : roots) engine_.destroyNow(*root);
+    // Kept objects may still make objects in the active scene while they go.
+    while ((active_ && !active_->roots().empty()) || !persistent_->roots().empty()) {
+        if (active_) destroyRoots(*active_);
+        destroyRoots(*persistent_);
     }
     active_.reset();
 }

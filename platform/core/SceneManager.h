@@ -58,11 +58,14 @@ class SceneManager {
         std::string name;
         SceneBuilder builder;
     };
+    void destroyRoots(Scene& scene);
+
     Engine& engine_;
     std::vector<Entry> build_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
     std::optional<int> pending_;
+    std::vector<Handle<SceneObject>> keptAtBuild_;
 };
 
 namespace detail {

@@ -38,6 +38,49 @@ class Recorder : public Behaviour {
     std::string name_;
 };
 
+// A recorder that also carries out given actions in its hooks, to change the scene from
+// inside them. The created action comes with the constructor, because a behaviour added
+// at run time is created inside addComponent.
+class Meddler : public Recorder {
+  public:
+    using Action = std::function<void(Meddler&)>;
+    Meddler(std::vector<std::string>& journal, std::string name, Action created = {})
+        : Recorder(journal, std::move(name)), whenCreated(std::move(created)) {}
+
+    void onCreate() override {
+        Recorder::onCreate();
+        act(whenCreated);
+    }
+    void onEnable() override {
+        Recorder::onEnable();
+        act(whenEnabled);
+    }
+    void onDisable() override {
+        Recorder::onDisable();
+        act(whenDisabled);
+    }
+    void onDestroy() override {
+        Recorder::onDestroy();
+        act(whenDestroyed);
+    }
+
+    // Runs until something stops it, touching its behaviour every frame.
+    Sequence forever() {
+        while (true) {
+            co_await WaitForNextFrame{};
+            ++ticks;
+        }
+    }
+
+    Action whenCreated, whenEnabled, whenDisabled, whenDestroyed;
+    int ticks = 0;
+
+  private:
+    void act(const Action& action) {
+        if (action) action(*this);
+    }
+};
+
 // An engine with a build list of scenes given as functions, driven at 60 frames a second.
 class CoreFixture {
   public:

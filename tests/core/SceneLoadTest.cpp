@@ -31,6 +31,11 @@ class SceneLoadTest : public ::testing::Test, public CoreFixture {
             s.createRoot("keeper").addComponent<Counter>();
         });
         addScene("Second", [&](Scene& s) { s.createRoot("second-only").addComponent<Counter>(); });
+        addScene("KeepsAtBuild", [&](Scene& s) {
+            auto& kept = s.createRoot("kept-at-build");
+            kept.addComponent<Recorder>(journal, "kept").recordUpdates = false;
+            engine.scenes().keepAcrossLoads(kept);
+        });
         engine.start();
     }
 };
@@ -78,6 +83,38 @@ TEST_F(SceneLoadTest, ObjectsNotKeptLoseTheirSequences) {
     EXPECT_EQ(engine.sequences().runningCount(), 0u);
 }
 
+TEST_F(SceneLoadTest, ObjectKeptByItsBuilderStillGetsItsHooks) {
+    host.runFrames(1);
+    engine.scenes().loadScene("KeepsAtBuild");
+    journal.clear();
+    host.runFrames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first:disable", "first:destroy", "kept:create",
+                                                 "kept:enable", "kept:start"}));
+    engine.scenes().loadScene("Second");
+    host.runFrames(1);
+    EXPECT_NE(engine.find("kept-at-build"), nullptr);
+}
+
+TEST_F(SceneLoadTest, ObjectMadeWhileItsSceneUnloadsGoesWithIt) {
+    auto& spawner = engine.find("first-only")->addComponent<Meddler>(journal, "spawner");
+    spawner.recordUpdates = false;
+    spawner.whenDestroyed = [&](Meddler& m) {
+        m.engine().scenes().activeScene()->createRoot("spawned").addComponent<Recorder>(journal,
+                                                                                        "spawned");
+    };
+    host.runFrames(1);
+    engine.scenes().loadScene("Second");
+    journal.clear();
+    host.runFrames(1);
+    EXPECT_EQ(engine.find("spawned"), nullptr);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"first:disable", "first:destroy", "spawner:disable",
+                                        "spawner:destroy", "spawned:create", "spawned:enable",
+                                        "spawned:disable", "spawned:destroy"}));
+    EXPECT_EQ(engine.updateCount(), 0u);
+    host.runFrames(2);  // nothing of the old scene may run any more
+}
+
 TEST_F(SceneLoadTest, ReloadGivesFreshBehaviours) {
     host.runFrames(1);
     const int before = engine.find("keeper")->getComponent<Counter>()->instanceNumber;
@@ -89,6 +126,40 @@ TEST_F(SceneLoadTest, ReloadGivesFreshBehaviours) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->instanceNumber, before + 1);
     EXPECT_EQ(engine.scenes().activeScene()->buildIndex(), 0);
+}
+
+// The engine goes as the app ends: whatever still runs or waits, every behaviour hears
+// its destroyed hook and nothing is left to run on a freed object.
+TEST(EngineTeardownTest, EndsEveryObjectWhateverIsStillRunning) {
+    std::vector<std::string> journal;
+    {
+        Engine engine;
+        HeadlessHost host(engine);
+        engine.scenes().addToBuild("A", [&](Scene& s) {
+            auto& m = s.createRoot("busy").addComponent<Meddler>(journal, "busy");
+            m.recordUpdates = false;
+            m.whenDestroyed = [&](Meddler& dying) {
+                dying.startSequence(dying.forever());
+                dying.invoke("Nothing", 1);
+                dying.engine().scenes().activeScene()->createRoot("late").addComponent<Meddler>(
+                    journal, "late", [](Meddler& late) { late.startSequence(late.forever()); });
+            };
+            s.createRoot("kept")
+                .addComponent<Meddler>(
+                    journal, "kept",
+                    [](Meddler& kept) { kept.engine().scenes().keepAcrossLoads(kept.object()); })
+                .recordUpdates = false;
+        });
+        engine.start();
+        auto* busy = engine.find("busy")->getComponent<Meddler>();
+        busy->startSequence(busy->forever());
+        busy->invoke("Nothing", 10);
+        host.runFrames(2);
+        journal.clear();
+    }
+    EXPECT_EQ(journal, (std::vector<std::string>{"busy:disable", "busy:destroy", "late:create",
+                                                 "late:enable", "late:disable", "late:destroy",
+                                                 "kept:disable", "kept:destroy"}));
 }
 
 }  // namespace
