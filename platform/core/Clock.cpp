@@ -17,7 +17,7 @@ void Clock::advance(Ticks realStep) {
 }
 
 void Clock::setTimeScale(float scale) {
-    const float next = std::isfinite(scale) ? std::max(scale, 0.0f) : 0.0f;
+    const float next = std::isfinite(scale) ? std::clamp(scale, 0.0f, kMaxTimeScale) : 0.0f;
     const bool changed = next != timeScale_;
     timeScale_ = next;
     if (changed && onTimeScale_) onTimeScale_(next);

@@ -26,8 +26,11 @@ class Clock {
     float deltaTime() const { return static_cast<float>(ticksToSeconds(gameStep_)); }
     float unscaledDeltaTime() const { return static_cast<float>(ticksToSeconds(realStep_)); }
 
+    // Faster than this, a frame's game step is no longer a sensible span of game time.
+    static constexpr float kMaxTimeScale = 100.0f;
+
     float timeScale() const { return timeScale_; }
-    // Negative scales are taken as 0.
+    // Negative and non-finite scales are taken as 0, those above kMaxTimeScale as that.
     void setTimeScale(float scale);
     void setTimeScaleObserver(std::function<void(float)> observer) {
         onTimeScale_ = std::move(observer);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace bd {
 
@@ -20,7 +21,9 @@ void HeadlessHost::runFrames(long long count) {
 long long HeadlessHost::framesFor(double seconds) const {
     if (!(seconds > 0)) return 0;
     // A hair of tolerance so that 8 s at 60 fps is 480 frames, not 481.
-    return static_cast<long long>(std::ceil(seconds * fps_ - 1e-9));
+    const double frames = std::ceil(seconds * fps_ - 1e-9);
+    constexpr long long most = std::numeric_limits<long long>::max();
+    return frames < static_cast<double>(most) ? static_cast<long long>(frames) : most;
 }
 
 void HeadlessHost::runSeconds(double seconds) {

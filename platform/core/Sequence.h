@@ -9,9 +9,10 @@ namespace bd {
 class SequenceScheduler;
 
 // Identifies one started sequence: a slot and the generation of that slot, so that a
-// handle to a finished sequence never reaches a later one that reuses the slot.
+// handle to a finished sequence never reaches a later one that reuses the slot. The
+// default names no slot at all: what an empty sequence gets.
 struct SequenceId {
-    std::uint32_t slot = 0;
+    std::uint32_t slot = UINT32_MAX;
     std::uint32_t generation = 0;
     friend bool operator==(SequenceId, SequenceId) = default;
 };

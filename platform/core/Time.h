@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace bd {
 
@@ -11,8 +12,18 @@ namespace bd {
 using Ticks = std::int64_t;
 inline constexpr Ticks kTicksPerSecond = 705'600'000;
 
+// Some two centuries: a span this long never ends within a run, and adding it to any time
+// of a run cannot overflow.
+inline constexpr Ticks kForeverTicks = std::numeric_limits<Ticks>::max() / 2;
+
+// Spans beyond a run (infinite ones, and NaN, which no time ever reaches) count as
+// kForeverTicks, negative ones as far as the same in the past.
 inline Ticks secondsToTicks(double seconds) {
-    return static_cast<Ticks>(std::llround(seconds * static_cast<double>(kTicksPerSecond)));
+    const double ticks = seconds * static_cast<double>(kTicksPerSecond);
+    const auto limit = static_cast<double>(kForeverTicks);
+    if (!(ticks < limit)) return kForeverTicks;
+    if (ticks <= -limit) return -kForeverTicks;
+    return static_cast<Ticks>(std::llround(ticks));
 }
 inline double ticksToSeconds(Ticks ticks) {
     return static_cast<double>(ticks) / static_cast<double>(kTicksPerSecond);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "tests/core/CoreFixture.h"
 
 namespace bd::test {
@@ -63,6 +66,17 @@ TEST_F(DelayedCallTest, CancelByNameCancelsAllOfThatNameOnly) {
     host.runFrames(150);
     EXPECT_TRUE(caller->pingFrames.empty());
     EXPECT_EQ(caller->pongs, 1);
+}
+
+TEST_F(DelayedCallTest, DelayLongerThanAnyRunNeverComes) {
+    for (const double seconds : {1e300, std::numeric_limits<double>::infinity(), std::nan("")}) {
+        SCOPED_TRACE(seconds);
+        caller->invoke("Ping", seconds);
+        host.runFrames(3);
+        EXPECT_TRUE(caller->pingFrames.empty());
+        EXPECT_TRUE(caller->isInvoking("Ping"));
+        caller->cancelInvoke("Ping");
+    }
 }
 
 TEST_F(DelayedCallTest, DestroyedBehaviourDropsItsCalls) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "tests/core/CoreFixture.h"
 
 namespace bd::test {
@@ -183,6 +186,44 @@ TEST_F(SequenceTest, SequenceThatStopsItselfEndsAtItsNextWait) {
     host.runFrames(2);
     EXPECT_EQ(stepper->steps, (std::vector<std::string>{"first"}));
     EXPECT_EQ(engine.sequences().runningCount(), 0u);
+}
+
+TEST_F(SequenceTest, WaitLongerThanAnyRunNeverEnds) {
+    struct Case {
+        const char* name;
+        std::function<Sequence(Stepper&)> make;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<Case> cases = {
+        {"game 1e300 s", [](Stepper& s) { return s.gameWait(1e300); }},
+        {"game float max",
+         [](Stepper& s) { return s.gameWait(std::numeric_limits<float>::max()); }},
+        {"game infinity", [&](Stepper& s) { return s.gameWait(inf); }},
+        {"game NaN", [](Stepper& s) { return s.gameWait(std::nan("")); }},
+        {"real 1e300 s", [](Stepper& s) { return s.realWait(1e300); }},
+        {"real infinity", [&](Stepper& s) { return s.realWait(inf); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& obj = engine.scenes().activeScene()->createRoot("case");
+        auto& s = obj.addComponent<Stepper>();
+        const SequenceHandle h = s.startSequence(c.make(s));
+        host.runFrames(3);
+        EXPECT_TRUE(h.running());
+        obj.destroy();
+        host.runFrames(1);
+    }
+}
+
+TEST_F(SequenceTest, EmptySequenceStartsNothingAndReachesNoOther) {
+    const SequenceHandle other = stepper->startSequence(stepper->nextFrames(3));
+    Sequence taken = stepper->nextFrames(1);
+    Sequence holder = std::move(taken);
+    const SequenceHandle none = stepper->startSequence(std::move(taken));
+    EXPECT_TRUE(stepper->steps.empty());  // the other sequence was not resumed early
+    EXPECT_FALSE(none.running());
+    none.stop();
+    EXPECT_TRUE(other.running());
 }
 
 TEST_F(SequenceTest, StartingOnAnInactiveObjectIsRefused) {
