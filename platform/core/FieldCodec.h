@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -42,7 +44,7 @@ struct FieldCodec<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<F
     static std::string toText(F v) { return std::to_string(v); }
     static bool fromText(std::string_view text, F& out, const FieldContext&) {
         std::int64_t v;
-        if (!parseInt(text, v)) return false;
+        if (!parseInt(text, v) || !std::in_range<F>(v)) return false;
         out = static_cast<F>(v);
         return true;
     }
@@ -70,6 +72,7 @@ struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static bool fromText(std::string_view text, F& out, const FieldContext&) {
         double v;
         if (!parseDouble(text, v)) return false;
+        if (std::abs(v) > static_cast<double>(std::numeric_limits<F>::max())) return false;
         out = static_cast<F>(v);
         return true;
     }

@@ -93,7 +93,9 @@ TEST_F(RegistryTest, MalformedTextIsRefusedAndLeavesTheField) {
     for (const Case& c :
          {Case{"count", "5x"}, Case{"count", ""}, Case{"count", "1.5"}, Case{"share", "abc"},
           Case{"share", "nan"}, Case{"shown", "yes"}, Case{"panel", "nobody"},
-          Case{"levels", "one,nobody"}, Case{"codes", "1,,2"}}) {
+          Case{"levels", "one,nobody"}, Case{"codes", "1,,2"}, Case{"count", "4294967296"},
+          Case{"count", "-2147483649"}, Case{"codes", "1,99999999999"}, Case{"share", "1e39"},
+          Case{"share", "-1e39"}}) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.text);
         EXPECT_FALSE(set(c.field, c.text));
     }
