@@ -1,9 +1,9 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace bd {
 
@@ -24,11 +24,14 @@ class ChangeFeed {
     void emit(std::string_view kind, std::string_view subject, std::string_view value = {}) const {
         if (listeners_.empty()) return;
         const Change change{kind, subject, value};
-        for (const auto& l : listeners_) l(change);
+        // A listener may subscribe others while it hears this: they hear from the next
+        // change on. A deque keeps the listeners in place as it grows.
+        const std::size_t count = listeners_.size();
+        for (std::size_t i = 0; i < count; ++i) listeners_[i](change);
     }
 
   private:
-    std::vector<Listener> listeners_;
+    std::deque<Listener> listeners_;
 };
 
 }  // namespace bd
