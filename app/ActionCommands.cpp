@@ -1,6 +1,7 @@
 // Actions: time, the player's input, calls into the scene, moving objects.
 #include "app/CommandTable.h"
 #include "app/ObjectLookup.h"
+#include "app/ScreenText.h"
 #include "app/ScriptError.h"
 #include "app/Session.h"
 #include "platform/core/FieldCodec.h"
@@ -15,8 +16,24 @@ std::optional<Failure> done() {
     return std::nullopt;
 }
 
+// One command runs at most this many frames (46 hours at 60 fps), so that a slip of the
+// keyboard ends as an error rather than as a run that never finishes. Longer spans of
+// the calendar are a `clock` away.
+constexpr long long kMostFrames = 10'000'000;
+
+long long framesOf(Session& s, double seconds, const char* command) {
+    const HeadlessHost& host = s.app().host();
+    if (seconds * host.framesPerSecond() > static_cast<double>(kMostFrames)) {
+        throw ScriptError(std::string(command) + ": " + formatSeconds(seconds) +
+                          " s are more than " + std::to_string(kMostFrames) + " frames at " +
+                          std::to_string(host.framesPerSecond()) + " fps");
+    }
+    return host.framesFor(seconds);
+}
+
 Step frames(Args& args) {
     const std::int64_t n = args.count("N");
+    if (n > kMostFrames) args.fail("N must be at most " + std::to_string(kMostFrames));
     return [n](Session& s) {
         s.frames(n);
         return done();
@@ -26,7 +43,7 @@ Step frames(Args& args) {
 Step wait(Args& args) {
     const double seconds = args.seconds("S");
     return [seconds](Session& s) {
-        s.frames(s.app().host().framesFor(seconds));
+        s.frames(framesOf(s, seconds, "wait"));
         return done();
     };
 }
@@ -54,7 +71,7 @@ Step waitUntil(Args& args) {
                              words.begin(), words.begin() + static_cast<std::ptrdiff_t>(within)),
                          args.where());
     return [check, seconds](Session& s) -> std::optional<Failure> {
-        const long long frames = s.app().host().framesFor(seconds);
+        const long long frames = framesOf(s, seconds, "wait-until");
         std::optional<Failure> last = check(s);
         for (long long i = 0; last && i < frames; ++i) {
             s.app().frame();
@@ -143,8 +160,8 @@ Step call(Args& args) {
     std::optional<MemberRef> ref;
     if (target.find('.') != std::string::npos) ref = parseMemberRef(target);
     const std::string operation = ref ? ref->member : target;
-    std::optional<std::int64_t> argument;
-    if (!args.empty()) argument = args.integer("INT");
+    std::optional<int> argument;
+    if (!args.empty()) argument = args.int32("INT");
     return [ref, operation, argument](Session& s) {
         Behaviour& b = ref ? findBehaviour(s.engine(), *ref) : controllerFor(s, operation);
         const TypeInfo& info = b.typeInfo();
@@ -161,7 +178,7 @@ Step call(Args& args) {
         if (!op->takesInt && argument) {
             throw ScriptError("call: " + info.name() + "." + operation + " takes no argument");
         }
-        op->call(b, static_cast<int>(argument.value_or(0)));
+        op->call(b, argument.value_or(0));
         return done();
     };
 }
@@ -173,9 +190,9 @@ Step move(Args& args) {
     if (args.remaining() == 1) {
         target = args.word("TARGET");
     } else {
-        p.x = static_cast<float>(args.number("X"));
-        p.y = static_cast<float>(args.number("Y"));
-        p.z = static_cast<float>(args.number("Z"));
+        p.x = args.floatNumber("X");
+        p.y = args.floatNumber("Y");
+        p.z = args.floatNumber("Z");
     }
     return [name, target, p](Session& s) {
         SceneObject& o = findObject(s.engine(), name);
@@ -199,7 +216,7 @@ Step pointer(Args& args) {
 }
 
 Step pointerMove(Args& args) {
-    const float dx = static_cast<float>(args.number("DX"));
+    const float dx = args.floatNumber("DX");
     return [dx](Session& s) {
         s.engine().input().setHorizontalAxis(dx);
         return done();

@@ -1,6 +1,7 @@
 #include "app/Args.h"
 
 #include <cmath>
+#include <limits>
 
 #include "app/ScriptError.h"
 #include "app/Words.h"
@@ -41,9 +42,21 @@ double Args::number(std::string_view what) {
     return v;
 }
 
+float Args::floatNumber(std::string_view what) {
+    const double v = number(what);
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+        fail(std::string(what) + " does not fit a 32-bit float");
+    }
+    return static_cast<float>(v);
+}
+
 double Args::seconds(std::string_view what) {
     const double v = number(what);
     if (v < 0) fail(std::string(what) + " must not be negative");
+    if (v > kMostSeconds) {
+        fail(std::string(what) + " must be at most " +
+             std::to_string(static_cast<long long>(kMostSeconds)));
+    }
     return v;
 }
 
@@ -52,6 +65,15 @@ std::int64_t Args::integer(std::string_view what) {
     std::int64_t v = 0;
     if (!parseInt(w, v)) fail(std::string(what) + " must be a whole number, not " + inQuotes(w));
     return v;
+}
+
+int Args::int32(std::string_view what) {
+    const std::int64_t v = integer(what);
+    if (v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::int32_t>::max()) {
+        fail(std::string(what) + " does not fit a 32-bit int");
+    }
+    return static_cast<int>(v);
 }
 
 std::int64_t Args::count(std::string_view what) {

@@ -14,6 +14,10 @@ namespace bd {
 // Errors are ScriptErrors.
 class Args {
   public:
+    // Longer spans than this (about 31 years) would overflow the engine's ticks once they
+    // are added to the time already passed.
+    static constexpr double kMostSeconds = 1e9;
+
     Args(std::string usage, std::vector<std::string> words, std::string where = {});
 
     bool empty() const { return next_ >= words_.size(); }
@@ -25,9 +29,13 @@ class Args {
 
     std::string word(std::string_view what);
     double number(std::string_view what);
-    // A number of seconds, 0 or more.
+    // A number that a 32-bit float holds (the store's floats, positions, the axis).
+    float floatNumber(std::string_view what);
+    // A number of seconds, 0 to kMostSeconds.
     double seconds(std::string_view what);
     std::int64_t integer(std::string_view what);
+    // A whole number that a 32-bit int holds (the store's ints, operation arguments).
+    int int32(std::string_view what);
     std::int64_t count(std::string_view what);  // a whole number, 0 or more
     bool onOff(std::string_view what);
     std::string choice(std::string_view what, std::initializer_list<std::string_view> options);

@@ -40,18 +40,14 @@ Step pref(Args& args) {
     const std::string kind = args.choice("the kind", {"int", "float", "string"});
     std::string key = args.word("KEY");
     if (kind == "int") {
-        const std::int64_t v = args.integer("VALUE");
-        if (v < std::numeric_limits<std::int32_t>::min() ||
-            v > std::numeric_limits<std::int32_t>::max()) {
-            args.fail("VALUE does not fit a 32-bit int");
-        }
+        const int v = args.int32("VALUE");
         return [key, v](Session& s) -> std::optional<Failure> {
-            s.app().store().setInt(key, static_cast<int>(v));
+            s.app().store().setInt(key, v);
             return std::nullopt;
         };
     }
     if (kind == "float") {
-        const float v = static_cast<float>(args.number("VALUE"));
+        const float v = args.floatNumber("VALUE");
         return [key, v](Session& s) -> std::optional<Failure> {
             s.app().store().setFloat(key, v);
             return std::nullopt;
@@ -114,9 +110,11 @@ Step randomNext(Args& args) {
     };
 }
 
+// The engine counts a frame as at most 1/3 s of real time (a stall), so below 3 frames a
+// second `wait` would cover less time than it says.
 Step fps(Args& args) {
     const std::int64_t n = args.integer("N");
-    if (n < 1 || n > 1000) args.fail("N must lie in 1..1000");
+    if (n < 3 || n > 1000) args.fail("N must lie in 3..1000");
     return [n](Session& s) -> std::optional<Failure> {
         s.app().host().setFramesPerSecond(static_cast<int>(n));
         return std::nullopt;

@@ -85,21 +85,16 @@ Step pref(Args& args) {
                          "pref " + key + " " + r.text());
         };
     }
-    std::string value = args.word("VALUE");
     PrefReading wanted;
     if (what == "int") {
-        std::int64_t v = 0;
-        if (!parseInt(value, v)) args.fail("VALUE must be a whole number, not " + inQuotes(value));
         wanted.kind = PrefReading::Kind::Int;
-        wanted.intValue = static_cast<int>(v);
+        wanted.intValue = args.int32("VALUE");
     } else if (what == "float") {
-        double v = 0;
-        if (!parseDouble(value, v)) args.fail("VALUE must be a number, not " + inQuotes(value));
         wanted.kind = PrefReading::Kind::Float;
-        wanted.floatValue = static_cast<float>(v);
+        wanted.floatValue = args.floatNumber("VALUE");
     } else {
         wanted.kind = PrefReading::Kind::String;
-        wanted.stringValue = value;
+        wanted.stringValue = args.word("VALUE");
     }
     return [key, wanted](Session& s) {
         const PrefReading r = readPref(s.app().store(), key);

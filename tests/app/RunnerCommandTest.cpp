@@ -46,6 +46,9 @@ TEST(RunnerScript, FormatHasCommentsQuotedWordsAndLineNumbers) {
         {"frames 2 3", 2, "frames: unexpected \"3\" at the end"},
         {"frames two", 2, "N must be a whole number, not \"two\""},
         {"frames -1", 2, "N must not be negative"},
+        // Runaway numbers are errors, not runs that never end or that overflow the clock.
+        {"frames 10000001", 2, "frames: N must be at most 10000000"},
+        {"wait 1e300", 2, "wait: S must be at most 1000000000"},
         {"wait 1,5", 2, "S must be a number, not \"1,5\""},
     });
 }
@@ -113,6 +116,11 @@ TEST(RunnerScript, PrefWritesAndExpectPrefReadsTheStore) {
         {"pref float Ratio half", 2, "VALUE must be a number"},
         {"pref bool Sound on", 2, "the kind must be one of int|float|string"},
         {"expect pref int Coins many", 2, "VALUE must be a whole number"},
+        // Out of range for the store's 32-bit kinds: no silent wrap to another value.
+        {"pref int Coins 5\nexpect pref int Coins 4294967301", 2,
+         "VALUE does not fit a 32-bit int"},
+        {"pref float Ratio 1e39", 2, "VALUE does not fit a 32-bit float"},
+        {"expect pref float Ratio -1e39", 2, "VALUE does not fit a 32-bit float"},
     });
 }
 
@@ -171,7 +179,10 @@ TEST(RunnerScript, FpsDecidesHowManyFramesASecondIs) {
         {"wait 8\nexpect field MenuController.updates 480", 0, ""},
         {"fps 30\nwait 1\nexpect field MenuController.updates 30", 0, ""},
         {"fps 30\nwait 1\nexpect scene Level", 1, "(frame 30, game time 1 s)"},
-        {"fps 0", 2, "N must lie in 1..1000"},
+        {"fps 0", 2, "N must lie in 3..1000"},
+        // A frame counts as at most 1/3 s, so `wait` at fewer frames would fall short.
+        {"fps 2", 2, "N must lie in 3..1000"},
+        {"fps 3\nwait 3\nexpect field MenuController.updates 9", 0, ""},
     });
 }
 
@@ -205,6 +216,7 @@ TEST(RunnerScript, SdkSettingCommandsParse) {
         {"ads banner colour red", 2, "SETTING must be one of fill|latency"},
         {"ads banner paid 10", 2, "CURRENCY is missing"},
         {"ads banner latency -1", 2, "S must not be negative"},
+        {"ads banner latency 1e10", 2, "S must be at most 1000000000"},
         {"analytics status maybe", 2, "VALUE must be one of available|unavailable"},
         {"consent sometimes", 2, "SETTING must be one of required|not-required"},
     });
@@ -224,6 +236,8 @@ TEST(RunnerScript, TimeMovesByFramesWaitsAndWaitUntil) {
         {"wait-until within 2", 2, "EXPECTATION is missing"},
         {"wait-until scene Level within soon", 2, "S must be a number"},
         {"wait-until bogus x within 1", 2, "unknown expectation \"bogus\""},
+        {"frames 1\nwait-until scene Level within 200000", 2,
+         "wait-until: 200000 s are more than 10000000 frames at 60 fps"},
     });
 }
 
@@ -253,6 +267,7 @@ TEST(RunnerScript, CallReachesOperationsByName) {
         {"call Play", 2, "call: no scene is loaded yet"},
         {"start Level\ncall Fly", 2, "no behaviour with an operation Fly in scene Level"},
         {"frames 1\ncall Add x", 2, "INT must be a whole number"},
+        {"frames 1\ncall Add 4294967299", 2, "INT does not fit a 32-bit int"},
     });
 }
 
@@ -277,6 +292,7 @@ TEST(RunnerScript, MovePlacesObjectsThatPhysicsSeesAtTheNextStep) {
          ""},
         {"start Level\nmove Bus 1 2", 2, "Z is missing"},
         {"start Level\nmove Bus Nowhere", 2, "no loaded object is named \"Nowhere\""},
+        {"start Level\nmove Bus 1e39 0 0", 2, "X does not fit a 32-bit float"},
     });
 }
 
@@ -290,6 +306,7 @@ TEST(RunnerScript, PointerAndHostEventsReachTheNextFrame) {
          "frames 1\nexpect field MenuController.paused false",
          0, ""},
         {"pointer sideways", 2, "the state must be one of down|up"},
+        {"pointer-move 1e39", 2, "DX does not fit a 32-bit float"},
         {"background now", 2, "unexpected \"now\""},
     });
 }
