@@ -49,7 +49,9 @@ Step wait(Args& args) {
 }
 
 // Checks before every frame and after the last, so an expectation that already holds
-// costs no frame and one that comes true on the last frame of the span still counts.
+// costs no frame and one that comes true on the last frame of the span still counts. What
+// it names may belong to a scene still to come: a check that cannot be made yet (no such
+// object loaded) is "not yet", and is the script's error only when the time is up.
 Step waitUntil(Args& args) {
     std::vector<std::string> words = args.rest();
     std::size_t within = words.size();
@@ -72,10 +74,23 @@ Step waitUntil(Args& args) {
                          args.where());
     return [check, seconds](Session& s) -> std::optional<Failure> {
         const long long frames = framesOf(s, seconds, "wait-until");
-        std::optional<Failure> last = check(s);
+        std::string error;
+        const auto attempt = [&]() -> std::optional<Failure> {
+            try {
+                error.clear();
+                return check(s);
+            } catch (const ScriptError& e) {
+                error = e.what();
+                return Failure{};
+            }
+        };
+        std::optional<Failure> last = attempt();
         for (long long i = 0; last && i < frames; ++i) {
             s.app().frame();
-            last = check(s);
+            last = attempt();
+        }
+        if (last && !error.empty()) {
+            throw ScriptError("after " + formatDouble(seconds) + " s, " + error);
         }
         if (last) last->expected += " within " + formatDouble(seconds) + " s";
         return last;

@@ -236,6 +236,11 @@ TEST(RunnerScript, TimeMovesByFramesWaitsAndWaitUntil) {
         {"wait-until within 2", 2, "EXPECTATION is missing"},
         {"wait-until scene Level within soon", 2, "S must be a number"},
         {"wait-until bogus x within 1", 2, "unknown expectation \"bogus\""},
+        // What belongs to a scene still to come is waited for, not an error at once.
+        {"frames 1\ncall Play\nwait-until visible Zone within 3\nexpect scene Level", 0, ""},
+        {"frames 1\ncall Play\nwait-until field LevelController.went 0 within 3", 0, ""},
+        {"frames 1\nwait-until visible Nobody within 0.5", 2,
+         "t.scn:2: after 0.5 s, no loaded object is named \"Nobody\""},
         {"frames 1\nwait-until scene Level within 200000", 2,
          "wait-until: 200000 s are more than 10000000 frames at 60 fps"},
     });
