@@ -129,6 +129,14 @@ void App::crash() {
     engine_.reset();
 }
 
+std::string App::storeProblem() const {
+    if (!store_ || store_->isPersistent()) return {};
+    for (auto it = record_.logs().rbegin(); it != record_.logs().rend(); ++it) {
+        if (it->subject == "error") return it->value;
+    }
+    return "the preferences cannot be kept in " + dataFolder_.string();
+}
+
 RunStart App::carryOver() const {
     RunStart next;
     next.dataFolder = dataFolder_;

@@ -65,6 +65,10 @@ class App {
     // As a crash: no hook runs, nothing is saved beyond what was already written through.
     void crash();
 
+    // Empty while the store keeps what is set on the data folder; otherwise why it cannot,
+    // as the store logged it.
+    std::string storeProblem() const;
+
     // The world as this run leaves it, for the run that follows on the same data folder.
     RunStart carryOver() const;
 

@@ -76,6 +76,24 @@ std::string parseArgs(const std::vector<std::string>& args, Parsed& parsed) {
     if (parsed.run && parsed.files.empty()) return "run needs at least one FILE";
     return {};
 }
+
+// The trace is opened for writing from scratch, so it must not be a file the run needs:
+// a script it is about to read, or anything in the data folder (the preferences).
+std::string traceClash(const std::filesystem::path& trace, const std::vector<std::string>& files,
+                       const std::filesystem::path& dataFolder) {
+    std::error_code ec;
+    for (const std::string& file : files) {
+        if (std::filesystem::equivalent(trace, file, ec)) {
+            return "--trace " + trace.string() + " would overwrite the scenario file " + file;
+        }
+    }
+    const std::filesystem::path parent =
+        trace.has_parent_path() ? trace.parent_path() : std::filesystem::path(".");
+    if (!dataFolder.empty() && std::filesystem::equivalent(parent, dataFolder, ec)) {
+        return "--trace " + trace.string() + " lies in the data folder " + dataFolder.string();
+    }
+    return {};
+}
 }  // namespace
 
 int runCli(const std::vector<std::string>& args, const GameSetup& game, const std::string& version,
@@ -94,9 +112,18 @@ int runCli(const std::vector<std::string>& args, const GameSetup& game, const st
         return kScenarioBad;
     }
 
+    const std::filesystem::path dataFolder =
+        parsed.dataDir
+            ? std::filesystem::path(*parsed.dataDir)
+            : (parsed.run ? std::filesystem::path() : PreferenceStore::defaultDataFolder());
     std::ofstream traceFile;
     std::unique_ptr<TraceWriter> trace;
     if (parsed.trace) {
+        const std::string clash = traceClash(*parsed.trace, parsed.files, dataFolder);
+        if (!clash.empty()) {
+            err << "busdrive: " << clash << '\n';
+            return kScenarioBad;
+        }
         traceFile.open(*parsed.trace, std::ios::trunc);
         if (!traceFile) {
             err << "busdrive: cannot write the trace " << *parsed.trace << '\n';
@@ -118,8 +145,7 @@ int runCli(const std::vector<std::string>& args, const GameSetup& game, const st
         }
     } else {
         PlayOptions options;
-        options.dataFolder = parsed.dataDir ? std::filesystem::path(*parsed.dataDir)
-                                            : PreferenceStore::defaultDataFolder();
+        options.dataFolder = dataFolder;
         options.trace = trace.get();
         options.prompt = &in == &std::cin && isatty(STDIN_FILENO);
         code = playText(game, options, in, out);

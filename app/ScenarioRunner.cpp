@@ -120,6 +120,11 @@ int runScenario(std::string_view script, const std::string& file, const GameSetu
     std::string summary;
     {
         Session session(game, std::move(so));
+        // A run whose preferences live in memory only cannot show what a restart keeps.
+        if (const std::string problem = session.app().storeProblem(); !problem.empty()) {
+            out << file << ": " << problem << '\n';
+            return kScenarioBad;
+        }
         code = runLines(*lines, file, session, out);
         summary = when(session.app());
         session.close();
@@ -130,6 +135,13 @@ int runScenario(std::string_view script, const std::string& file, const GameSetu
 
 int runScenarioFile(const std::filesystem::path& file, const GameSetup& game,
                     const ScenarioOptions& options, std::ostream& out, std::ostream& log) {
+    // A folder opens as a stream that reads as empty, which would pass as a script that
+    // expects nothing.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        out << file.string() << ": is a folder, not a scenario file\n";
+        return kScenarioBad;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         out << file.string() << ": cannot read the file\n";
@@ -137,6 +149,10 @@ int runScenarioFile(const std::filesystem::path& file, const GameSetup& game,
     }
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        out << file.string() << ": cannot read the file\n";
+        return kScenarioBad;
+    }
     return runScenario(text.str(), file.string(), game, options, out, log);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/TempFolder.h"
@@ -56,6 +57,9 @@ TEST_F(Cli, HelpAndVersion) {
 }
 
 TEST_F(Cli, BadArgumentsExitTwo) {
+    const std::string keep = script("keep.scn", "pref int Coins 1\n");
+    const std::string data = (folder.path() / "data").string();
+    std::filesystem::create_directories(data);
     struct Case {
         std::string args;
         const char* printed;
@@ -66,6 +70,14 @@ TEST_F(Cli, BadArgumentsExitTwo) {
         {"run x.scn --data-dir a --data-dir b", "--data-dir is given twice"},
         {"--quiet", "unknown argument \"--quiet\""},
         {"run '" + folder.path().string() + "/missing.scn'", "cannot read the file"},
+        // A folder reads as an empty script, which would pass.
+        {"run '" + folder.path().string() + "'", "is a folder, not a scenario file"},
+        // A store that keeps nothing would make every restart in the script a lie.
+        {"run " + keep + " --data-dir /proc/busdrive-none", "preferences are kept in memory only"},
+        // The trace is written from scratch: never over a script or the saved preferences.
+        {"run " + keep + " --trace " + keep, "would overwrite the scenario file"},
+        {"run " + keep + " --data-dir '" + data + "' --trace '" + data + "/prefs.sqlite'",
+         "lies in the data folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -73,6 +85,8 @@ TEST_F(Cli, BadArgumentsExitTwo) {
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.out.find(c.printed), std::string::npos) << r.out;
     }
+    std::ifstream kept(folder.path() / "keep.scn");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "pref int Coins 1\n");
 }
 
 TEST_F(Cli, RunReportsEachFileAndExitsWithTheWorst) {
