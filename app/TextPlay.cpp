@@ -23,21 +23,42 @@ RunStart playStart(const std::filesystem::path& folder) {
     return start;
 }
 
+// Text play's own commands, beside the scenario commands.
+const CommandTable& playCommands() {
+    static const CommandTable table = [] {
+        CommandTable t;
+        // Carried out by the player itself, so they have no parser.
+        t.add({"look", "look", "print the whole screen", {}});
+        t.add({"help", "help [COMMAND], help expect KIND", "list the commands, or show one", {}});
+        t.add({"quit", "quit", "close the game as a person would and stop", {}});
+        return t;
+    }();
+    return table;
+}
+
+// `help expect KIND` is an expectation; `help NAME` a command, text play's own first.
 void printHelp(std::ostream& out, const std::vector<std::string>& words) {
+    const bool expectation = words.size() >= 3 && words[1] == "expect";
+    const std::size_t used = expectation ? 3 : std::min<std::size_t>(words.size(), 2);
+    Args(playCommands().find("help")->usage,
+         std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(used), words.end()))
+        .end();
     if (words.size() > 1) {
-        for (const CommandTable* table : {&commands(), &expectations()}) {
-            if (const CommandSpec* spec = table->find(words[1])) {
+        const std::string& name = words.back();
+        const auto tables = expectation
+                                ? std::vector<const CommandTable*>{&expectations()}
+                                : std::vector<const CommandTable*>{&playCommands(), &commands()};
+        for (const CommandTable* table : tables) {
+            if (const CommandSpec* spec = table->find(name)) {
                 out << spec->usage << "\n  " << spec->summary << '\n';
                 return;
             }
         }
-        out << "no command \"" << words[1] << "\"\n";
+        out << (expectation ? "no expectation \"" : "no command \"") << name << "\"\n";
         return;
     }
-    out << "Commands (help COMMAND for one):\n"
-        << "  look      print the screen\n"
-        << "  help      this list\n"
-        << "  quit      close the game\n";
+    out << "Commands (help COMMAND for one, help expect KIND for an expectation):\n";
+    for (const CommandSpec& c : playCommands().all()) out << "  " << c.usage << '\n';
     for (const CommandSpec& c : commands().all()) out << "  " << c.usage << '\n';
     out << "Expectations (expect KIND ...):\n";
     for (const CommandSpec& c : expectations().all()) out << "  " << c.usage << '\n';
@@ -49,22 +70,26 @@ class Player {
         : session_(game, sessionOptions(options)), out_(out) {}
 
     void begin() {
+        // The game plays on from defaults, as it would on a phone; the player hears why
+        // nothing will be kept.
+        if (const std::string problem = session_.app().storeProblem(); !problem.empty()) {
+            out_ << "error: " << problem << '\n';
+        }
         session_.app().start();
         show(true);
     }
 
     // False when play is over.
     bool command(const std::vector<std::string>& words) {
+        try {
+            if (const CommandSpec* own = playCommands().find(words.front())) {
+                return playCommand(*own, words);
+            }
+        } catch (const ScriptError& e) {
+            out_ << "error: " << e.what() << '\n';
+            return true;
+        }
         const std::string& name = words.front();
-        if (name == "quit") return false;
-        if (name == "help") {
-            printHelp(out_, words);
-            return true;
-        }
-        if (name == "look") {
-            show(true);
-            return true;
-        }
         try {
             const std::optional<Failure> failure = parseCommand(words)(session_);
             if (failure) {
@@ -92,6 +117,18 @@ class Player {
     }
 
     void end() { session_.close(); }
+
+  private:
+    bool playCommand(const CommandSpec& spec, const std::vector<std::string>& words) {
+        if (spec.name == "help") {
+            printHelp(out_, words);
+            return true;
+        }
+        Args(spec.usage, std::vector<std::string>(words.begin() + 1, words.end())).end();
+        if (spec.name == "quit") return false;
+        show(true);
+        return true;
+    }
 
   private:
     static Session::Options sessionOptions(const PlayOptions& options) {

@@ -74,11 +74,15 @@ TEST(TextPlay, PlaysThroughAScene) {
 TEST(TextPlay, ErrorsAreShownAndPlayGoesOn) {
     TempFolder folder;
     const std::string out = play(
-        "jump\ntap SecretButton\nexpect \"unclosed\nhelp\nhelp tap\nquit\nwait 5\n", folder.path());
+        "jump\ntap SecretButton\nexpect \"unclosed\nlook again\nquit now\nhelp\nhelp tap\n"
+        "help quit\nhelp expect quit\nquit\nwait 5\n",
+        folder.path());
     const auto at = positions(
         out, {"error: unknown command \"jump\"", "error: tap: SecretButton is not visible",
-              "error: a quoted word is not closed", "  tap OBJECT\n", "  expect scene NAME\n",
-              "tap OBJECT\n  press the button"});
+              "error: a quoted word is not closed", "error: look: unexpected \"again\"",
+              "error: quit: unexpected \"now\"", "  tap OBJECT\n", "  expect scene NAME\n",
+              "tap OBJECT\n  press the button", "quit\n  close the game",
+              "expect quit\n  the game asked to quit"});
     for (std::size_t i = 0; i < at.size(); ++i) EXPECT_NE(at[i], std::string::npos) << i << out;
     EXPECT_EQ(out.find("game time 5 s"), std::string::npos) << "nothing runs after quit";
 }
@@ -92,6 +96,13 @@ TEST(TextPlay, EndsWhenTheGameQuitsAndSavesTheStore) {
     PreferenceStore store(folder.path() / std::string(PreferenceStore::databaseFileName), log);
     EXPECT_EQ(store.getInt("Coins"), 7);
     EXPECT_EQ(store.getInt("destroyed"), 1) << "closed as a person closes the app";
+}
+
+TEST(TextPlay, SaysWhenNothingWillBeKept) {
+    const std::string out = play("look\n", "/proc/busdrive-none");
+    EXPECT_NE(out.find("error: Preference store: cannot create the folder"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("== Menu (game time 0 s) =="), std::string::npos) << "play goes on: " << out;
 }
 
 TEST(TextPlay, ARestartShowsTheFirstSceneAgain) {
