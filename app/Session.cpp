@@ -14,6 +14,10 @@ Session::~Session() {
 }
 
 void Session::open(const RunStart& start, const char* how) {
+    // The run begins before its app is made: what the app says while starting (a store
+    // that had to be moved aside) belongs to this run, not to the one before. Its clock
+    // reads frame 0, time 0, as the new engine's will.
+    if (options_.trace) options_.trace->write(Clock{}, Change{"run", options_.label, how});
     App::Hooks hooks;
     hooks.beforeCreate = [this](Behaviour& b) { sceneValues_.apply(b, b.engine()); };
     hooks.onChange = [this](const Clock& clock, const Change& c) {
@@ -22,9 +26,6 @@ void Session::open(const RunStart& start, const char* how) {
     };
     app_ = std::make_unique<App>(game_, start, std::move(hooks));
     ++runs_;
-    if (options_.trace) {
-        options_.trace->write(app_->engine().clock(), Change{"run", options_.label, how});
-    }
 }
 
 void Session::frames(long long count) {

@@ -2,6 +2,7 @@
 // settings the simulations read, what later runs inherit, and the trace.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "app/CommandTable.h"
@@ -10,6 +11,7 @@
 #include "app/TempFolder.h"
 #include "app/TraceWriter.h"
 #include "app/Words.h"
+#include "platform/store/PreferenceStore.h"
 #include "tests/app/RunnerScenes.h"
 
 namespace bd::test {
@@ -162,6 +164,30 @@ TEST_F(SessionTest, KilledRunsLeaveNothingInTheTrace) {
         0u)
         << after;
     EXPECT_EQ(after.find("sound-stop"), std::string::npos) << after;
+}
+
+// What the app says while it starts belongs to the run it starts: the trace names the run
+// first.
+TEST(SessionTrace, ARunBeginsBeforeWhatItsAppSaysWhileStarting) {
+    TempFolder folder;
+    std::ofstream(folder.path() / std::string(PreferenceStore::databaseFileName))
+        << std::string(8192, 'x');
+    std::ostringstream text;
+    TraceWriter trace(text);
+    Session::Options options;
+    options.start.dataFolder = folder.path();
+    options.trace = &trace;
+    options.label = "unit";
+    Session session(testGame(), std::move(options));
+    const std::string t = text.str();
+    EXPECT_EQ(
+        t.rfind(R"({"frame":0,"game":0,"real":0,"kind":"run","subject":"unit","value":"start"})",
+                0),
+        0u)
+        << t;
+    EXPECT_NE(t.find(R"("kind":"log","subject":"error","value":"Preference store: cannot read)"),
+              std::string::npos)
+        << t;
 }
 
 TEST(TraceWriterTest, EscapesTextAsJson) {
