@@ -24,7 +24,4 @@ class TraceWriter {
     std::ostream& out_;
 };
 
-// The text as a JSON string literal, quotes included.
-std::string jsonQuoted(std::string_view text);
-
 }  // namespace bd

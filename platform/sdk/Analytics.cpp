@@ -1,9 +1,8 @@
 #include "platform/sdk/Analytics.h"
 
-#include <cstdio>
-
 #include "platform/core/Engine.h"
 #include "platform/core/FieldCodec.h"
+#include "platform/core/Json.h"
 #include "platform/sdk/DataFolder.h"
 #include "platform/sdk/SdkEventQueue.h"
 #include "platform/sdk/SdkSettings.h"
@@ -11,35 +10,6 @@
 namespace bd {
 
 namespace {
-std::string jsonString(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-                    out += buf;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out + "\"";
-}
-
 std::string valueText(const AnalyticsParameter& p) {
     if (const double* d = std::get_if<double>(&p.value)) return formatDouble(*d);
     return std::get<std::string>(p.value);
@@ -130,15 +100,15 @@ void Analytics::writeLine(const AnalyticsEvent& event) {
             return giveUpFile();
         }
     }
-    std::string line = "{\"event\":" + jsonString(event.name) + ",\"params\":{";
+    std::string line = "{\"event\":" + jsonQuoted(event.name) + ",\"params\":{";
     for (std::size_t i = 0; i < event.parameters.size(); ++i) {
         const auto& p = event.parameters[i];
         if (i) line += ',';
-        line += jsonString(p.name) + ":";
+        line += jsonQuoted(p.name) + ":";
         if (const double* d = std::get_if<double>(&p.value)) {
             line += formatDouble(*d);
         } else {
-            line += jsonString(std::get<std::string>(p.value));
+            line += jsonQuoted(std::get<std::string>(p.value));
         }
     }
     line += "}}\n";

@@ -190,10 +190,5 @@ TEST(SessionTrace, ARunBeginsBeforeWhatItsAppSaysWhileStarting) {
         << t;
 }
 
-TEST(TraceWriterTest, EscapesTextAsJson) {
-    EXPECT_EQ(jsonQuoted("a\"b\\c\nd\te\x01"), R"("a\"b\\c\nd\te\u0001")");
-    EXPECT_EQ(jsonQuoted("Straße"), "\"Straße\"");
-}
-
 }  // namespace
 }  // namespace bd::test
