@@ -1,7 +1,7 @@
 #include "app/PrefText.h"
 
-#include <bit>
 #include <cstdint>
+#include <variant>
 
 #include "platform/core/FieldCodec.h"
 #include "platform/store/PreferenceStore.h"
@@ -22,21 +22,23 @@ std::string PrefReading::text() const {
     return "absent";
 }
 
-// A key of another kind reads as its default, so a reading that does not depend on the
-// default is of that kind. Floats compare by their bits: a stored NaN is still a float.
 PrefReading readPref(const PreferenceStore& store, const std::string& key) {
     PrefReading r;
-    if (!store.hasKey(key)) return r;
-    if (store.getInt(key, 0) == store.getInt(key, 1)) {
-        r.kind = PrefReading::Kind::Int;
-        r.intValue = store.getInt(key, 0);
-    } else if (std::bit_cast<std::uint32_t>(store.getFloat(key, 0.0f)) ==
-               std::bit_cast<std::uint32_t>(store.getFloat(key, 1.0f))) {
-        r.kind = PrefReading::Kind::Float;
-        r.floatValue = store.getFloat(key, 0.0f);
-    } else {
-        r.kind = PrefReading::Kind::String;
-        r.stringValue = store.getString(key);
+    const PrefValue* stored = store.value(key);
+    if (!stored) return r;
+    switch (kindOf(*stored)) {
+        case PrefKind::Int:
+            r.kind = PrefReading::Kind::Int;
+            r.intValue = std::get<std::int32_t>(*stored);
+            break;
+        case PrefKind::Float:
+            r.kind = PrefReading::Kind::Float;
+            r.floatValue = floatFromBits(std::get<FloatBits>(*stored));
+            break;
+        case PrefKind::String:
+            r.kind = PrefReading::Kind::String;
+            r.stringValue = std::get<std::string>(*stored);
+            break;
     }
     return r;
 }

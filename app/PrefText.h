@@ -7,7 +7,7 @@ namespace bd {
 class PreferenceStore;
 
 // A stored preference as scripts write it: "int 3", "float 0.5", "string text", or
-// "absent". The store keeps one kind per key; this finds which by reading.
+// "absent", with the kind the store keeps for the key.
 struct PrefReading {
     enum class Kind { Absent, Int, Float, String } kind = Kind::Absent;
     int intValue = 0;

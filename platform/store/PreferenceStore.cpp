@@ -118,6 +118,11 @@ bool PreferenceStore::hasKey(const std::string& key) const {
     return values_.contains(key);
 }
 
+const PrefValue* PreferenceStore::value(const std::string& key) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
 void PreferenceStore::setInt(const std::string& key, int value) {
     set(key, static_cast<std::int32_t>(value));
 }

@@ -39,6 +39,9 @@ class PreferenceStore {
     float getFloat(const std::string& key, float def = 0) const;
     std::string getString(const std::string& key, std::string def = "") const;
     bool hasKey(const std::string& key) const;
+    // The stored value with its kind, or null when the key is absent; for tools that show
+    // the store (the scenario runner), not for the game, which reads with defaults.
+    const PrefValue* value(const std::string& key) const;
 
     // A set replaces both kind and value of the key.
     void setInt(const std::string& key, int value);
