@@ -16,9 +16,9 @@ class SceneObject;
 SceneObject& findObject(Engine& engine, std::string_view spec);
 // Null instead of an error; `why` says what was wrong.
 SceneObject* tryFindObject(Engine& engine, std::string_view spec, std::string* why = nullptr);
-// Whether this object is the one the spec names, judged by its own name or path only.
+// Whether this object is the one the reference names, judged by its own name or path only.
 bool objectMatches(const SceneObject& object, std::string_view spec);
-// How many loaded objects the spec could mean.
+// How many loaded objects the reference could mean.
 std::size_t countMatching(Engine& engine, std::string_view spec);
 
 // [OBJECT:]TYPE.FIELD (or [OBJECT:]TYPE.OPERATION).
