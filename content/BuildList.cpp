@@ -1,5 +1,6 @@
 #include "content/BuildList.h"
 
+#include "content/CharacterSelectionScene.h"
 #include "content/GamePlayScene.h"
 #include "content/MainMenuScene.h"
 #include "content/SplashScene.h"
@@ -12,7 +13,7 @@ void addGameScenes(Engine& engine) {
     // The scenes' contents are filled in by their own builders as the game grows.
     scenes.addToBuild("Splash", buildSplashScene);
     scenes.addToBuild("MainMenu", buildMainMenuScene);
-    scenes.addToBuild("CharachterSelection", [](Scene&) {});
+    scenes.addToBuild("CharachterSelection", buildCharacterSelectionScene);
     scenes.addToBuild("GamePlay", buildGamePlayScene);
 }
 
