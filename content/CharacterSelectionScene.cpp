@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "Scripts/CameraRotation.h"
 #include "Scripts/CharacterSelection.h"
 #include "content/LoadingCover.h"
 #include "platform/core/Scene.h"
@@ -48,6 +49,8 @@ Button& button(SceneObject& parent, std::string name, std::string caption,
 
 void addDrivers(Scene& scene, SceneObject& canvas, CharacterSelection& selection) {
     SceneObject& stage = scene.createRoot("Characters");
+    // The player turns the drivers on show by dragging across the screen.
+    stage.addComponent<CameraRotation>();
     SceneObject& effects = scene.createRoot("Effects");
     for (std::size_t i = 0; i < kDrivers.size(); ++i) {
         const bool shown = static_cast<int>(i) == kFirstShown;
