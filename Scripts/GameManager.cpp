@@ -42,9 +42,11 @@ void GameManager::onCreate() {
     // Each mode is tested on its own: any other value starts no level and no intro.
     if (store.getInt(keys::Mode, 0) == mode::City) {
         activateLevelRoot(levels, LevelManager::levelNo, "levels");
+        startSequence(DelayIntroScene());
     }
     if (store.getInt(keys::Mode, 0) == mode::OffRoad) {
         activateLevelRoot(levelsOffRoad, LevelManager::levelNoTwo, "levelsOffRoad");
+        startSequence(DelayIntroOffRoad());
     }
 
     const int wather = store.getInt(keys::Wather, 0);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Scripts/MissingRefs.h"
@@ -185,6 +186,28 @@ class GameManager : public Behaviour {
     void Snow();
     void ResetWeather();
 
+    // Bus choice: the walker's bus (`vihcleIndex`) becomes the drivable one, placed at the
+    // level's start point, and the driving view takes over.
+    void PickVihcles();
+    void SpawnCarAt(SceneObject* spawnPoint, int carIndex);
+    void SpawnPlayerImmediate(SceneObject* spawnPoint);
+    void SetActiveDoor(int index);
+    // Delayed calls of the bus choice.
+    void BlackTranstion();
+    void WaitingSound();
+
+    // Intro sequences, one per mode, started at scene start.
+    Sequence DelayIntroScene();
+    Sequence DelayIntroOffRoad();
+    // Cuts the intro short and hands over at once.
+    void Skip();
+    void DelaySkip();
+    void Transtion();
+    // The driver-change prompt.
+    void Yes();
+    void No();
+    Sequence DelayDriver();
+
     const TypeInfo& typeInfo() const override;
 
   private:
@@ -203,6 +226,16 @@ class GameManager : public Behaviour {
     void activateLevelRoot(const std::vector<SceneObject*>& roots, int index, const char* field);
     void showWallet();
     void resetPaint();
+    void startOnFoot(SceneObject* startPoint);
+    void startInBus();
+    void enableDrivingCamera();
+    void beginHandOver(LevelKind kind, const std::vector<SceneObject*>& walkerStarts,
+                       const char* walkerStartsField, int level);
+    void endHandOver(LevelKind kind);
+    void showChosenEntry(const std::vector<SceneObject*>& entries, int index,
+                         std::string_view field);
+    void spawnChosenBus(int bus);
+    void playIntroMusic(SoundSource* music, const char* field);
 
     static Handle<GameManager> instance_;
     static const RunReset resetInstance;

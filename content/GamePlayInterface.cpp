@@ -82,7 +82,9 @@ void addDrivingControls(GamePlayBuild& build, SceneObject& canvas) {
 
 void addStopPanels(GamePlayBuild& build, SceneObject& canvas) {
     GameManager& gm = build.gm;
-    gm.pickVihcle = &button(canvas, "pickVihcle", "Take this bus").object();
+    Button& take = button(canvas, "pickVihcle", "Take this bus");
+    take.addOnClick(gm, "PickVihcles");
+    gm.pickVihcle = &take.object();
     gm.pickVihcle->setActive(false);
     gm.doorBtn = &button(canvas, "doorBtn", "Open door").object();
     gm.doorBtn->setActive(false);
@@ -122,12 +124,14 @@ void addMenus(GamePlayBuild& build, SceneObject& canvas) {
     gm.coin.push_back(&label(wallet, entryName("coin", 0), "0"));
     gm.dimond.push_back(&label(wallet, entryName("dimond", 0), "0"));
 
-    gm.skipButton = &button(canvas, "skipButton", "Skip").object();
+    Button& skip = button(canvas, "skipButton", "Skip");
+    skip.addOnClick(gm, "Skip");
+    gm.skipButton = &skip.object();
     gm.skipButton->setActive(false);
     gm.driverInstruction = &panel(canvas, "driverInstruction", false);
     label(*gm.driverInstruction, "Label", "Change your driver?");
-    button(*gm.driverInstruction, "YesButton", "Yes");
-    button(*gm.driverInstruction, "NoButton", "No");
+    button(*gm.driverInstruction, "YesButton", "Yes").addOnClick(gm, "Yes");
+    button(*gm.driverInstruction, "NoButton", "No").addOnClick(gm, "No");
 
     gm.pausePanel = &panel(canvas, "pausePanel", false);
     label(*gm.pausePanel, "Label", "Paused");

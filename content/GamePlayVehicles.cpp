@@ -1,6 +1,7 @@
 #include <array>
 
 #include "Scripts/GameManager.h"
+#include "Scripts/PlayerScript.h"
 #include "Scripts/SavedKeys.h"
 #include "content/GamePlayParts.h"
 #include "content/LevelTables.h"
@@ -161,6 +162,8 @@ void buildWalkers(GamePlayBuild& build) {
         SceneObject& walker = addFigure(rig, entryName("characters", k), "Untagged", {}, true);
         walker.setActive(false);
         walker.addComponent<CharacterWalker>();
+        // Its trigger sphere and kinematic body meet the buses' boarding zones.
+        walker.addComponent<PlayerScript>();
         gm.characters[static_cast<std::size_t>(k)] = &walker;
     }
 }

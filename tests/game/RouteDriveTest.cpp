@@ -65,21 +65,12 @@ TEST_P(RouteDriveTest, TheBusMeetsTheRoadsVolumesInOrder) {
     const DriveCase c = GetParam();
     const bool city = c.gameMode == mode::City;
     GamePlayRun run;
-    run.store().setInt(keys::Mode, c.gameMode);
-    (city ? LevelManager::levelNo : LevelManager::levelNoTwo) = c.level;
-    run.startGamePlay();
+    run.startLevel(c.gameMode, c.level);
     GameManager& gm = run.gm();
     const auto n = static_cast<std::size_t>(c.level);
     const auto b = static_cast<std::size_t>(c.bus);
-    const std::vector<std::vector<SceneObject*>*> bays =
-        city ? std::vector{&gm.busPostionOne, &gm.busPostionTwo, &gm.busPostionThree,
-                           &gm.busPostionFour}
-             : std::vector{&gm.busPostionOneOffRoad, &gm.busPostionTwoOffRoad,
-                           &gm.busPostionThreeOffRoad, &gm.busPostionFourOffRoad};
-    const std::vector<std::vector<SceneObject*>*> parked =
-        city ? std::vector{&gm.dumyBusOne, &gm.dumyBusTwo, &gm.dumyBusThree, &gm.dumyBusFour}
-             : std::vector{&gm.dumyBusOneOffRoad, &gm.dumyBusTwoOffRoad, &gm.dumyBusThreeOffRoad,
-                           &gm.dumyBusFourOffRoad};
+    const auto bays = run.busStarts(city);
+    const auto parked = run.parkedBuses(city);
     // What taking the bus does to it.
     (*parked[b])[n]->setActive(false);
     SceneObject& bus = *gm.kivoCars[b];
