@@ -4,8 +4,9 @@ namespace bd {
 
 class Scene;
 
-// The main menu. For now it holds only a second music object, which must remove itself
-// when the menu is loaded after the first scene.
+// The main menu: its controller and the level selection, every panel they switch, the
+// buttons bound to their operations, and a second music object, which removes itself
+// when the menu is loaded after the first scene. docs/main-menu.md lists what is where.
 void buildMainMenuScene(Scene& scene);
 
 }  // namespace bd

@@ -1,0 +1,34 @@
+#include "content/MainMenuParts.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace bd {
+
+SceneObject& menuPanel(SceneObject& parent, std::string name, bool shown) {
+    SceneObject& panel = parent.addChild(std::move(name));
+    panel.setActive(shown);
+    panel.addComponent<Image>().color = {0.1f, 0.15f, 0.25f, 0.9f};
+    return panel;
+}
+
+Text& menuLabel(SceneObject& parent, std::string name, std::string text) {
+    return parent.addChild(std::move(name)).addComponent<Text>(std::move(text));
+}
+
+Button& menuButton(SceneObject& parent, std::string name, std::string caption, Behaviour& target,
+                   std::string operation, std::optional<int> argument) {
+    SceneObject& o = parent.addChild(std::move(name));
+    o.addComponent<Image>().color = {0.95f, 0.75f, 0.2f, 1};
+    o.addComponent<Text>(std::move(caption));
+    Button& button = o.addComponent<Button>();
+    button.addOnClick(target, std::move(operation), argument);
+    return button;
+}
+
+std::string menuEntryName(std::string_view field, int index) {
+    return std::string(field) + "[" + std::to_string(index) + "]";
+}
+
+}  // namespace bd
