@@ -297,5 +297,32 @@ TEST(DriverChange, NoHidesThePromptAndChangesNothing) {
     EXPECT_EQ(run.engine.scenes().activeScene()->name(), "GamePlay");
 }
 
+// When the intro has no cut scene to show, the walker or the bus is in place before the
+// weather preset is applied.
+TEST(SceneStart, WithoutACutSceneTheStartIsPlacedBeforeTheWeather) {
+    struct Case {
+        Start start;
+        bool driverPending;
+        const char* placed;
+    };
+    for (const Case& c : {Case{{mode::OffRoad, 1}, false, "kivoCars[2]"},
+                          Case{{mode::OffRoad, 3}, false, "kivoCars[2]"},
+                          Case{{mode::City, 0}, true, "characters[0]"}}) {
+        SCOPED_TRACE(c.placed);
+        GamePlayRun run;
+        run.store().setInt(keys::SelectedVehicle, 2);
+        run.store().setInt(keys::Wather, weather::Snow);
+        if (c.driverPending) run.store().setInt(keys::Driver, 1);
+        std::vector<std::string> order;
+        // The snow preset switches the falling snow on.
+        run.engine.setActiveObserver([&](SceneObject& o, bool on) {
+            if (on && o.name() == c.placed) order.push_back("placed");
+            if (on && o.name() == "SnowFall") order.push_back("weather");
+        });
+        startLevel(run, c.start);
+        EXPECT_EQ(order, (std::vector<std::string>{"placed", "weather"}));
+    }
+}
+
 }  // namespace
 }  // namespace bd::test
