@@ -26,6 +26,7 @@ void setLabels(const std::vector<Text*>& labels, const std::string& text) {
 // Creation. The entry panel is decided here, before any behaviour of the scene starts, so
 // that start-up only adds the privacy notice and the profile over it.
 void MainMenuManager::onCreate() {
+    buildProfileAvatarPanels();
     setLabels(dimondText, std::to_string(prefs(engine()).getInt(keys::Dimond, 0)));
     enterPanel();
     showProgress();
@@ -35,8 +36,11 @@ void MainMenuManager::onStart() {
     CntrlSet();
     totalCash = prefs(engine()).getInt(keys::TotalCash, 0);
     setLabels(coinText, std::to_string(totalCash));
+    loadNextSpinTime();
     showPrivacyOnce();
     showProfileWhenNoneSaved();
+    restoreProfile();
+    restoreNamesAndWireInputs();
     restoreSound();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 namespace bd {
 
+class InputField;
 class SceneObject;
 class Slider;
 class Text;
@@ -54,9 +56,32 @@ class MainMenuManager : public Behaviour {
     Text* progressText = nullptr;
     Slider* progressSliderTwo = nullptr;
     Text* progressTextTwo = nullptr;
+    // Player profile: the six pages, the three inputs, where the names and age show, and
+    // the ticks and highlights of each choice (MainMenuManagerProfile.cpp).
+    std::vector<SceneObject*> Profile;
+    InputField* firstNameInput = nullptr;
+    InputField* lastNameInput = nullptr;
+    InputField* ageInput = nullptr;
+    std::vector<Text*> firstNameMain, lastNameMain;
+    Text* AgeText = nullptr;
+    std::vector<SceneObject*> GenderTick, AvatarTick, Avatar;
+    std::vector<SceneObject*> Panel1Avatars, Panel2Avatars, Panel3Avatars, Panel4Avatars,
+        Panel5Avatars, Panel6Avatars, Panel7Avatars;
+    std::vector<std::vector<SceneObject*>*> profileAvtarPanels;  // built at creation
+    std::vector<SceneObject*> FlagSelection, companySelect;
+    // Spin wheel (MainMenuManagerSpin.cpp).
+    SceneObject* spinButton = nullptr;
+    Text* timerText = nullptr;
+    SceneObject* wheel = nullptr;
+    std::vector<int> cashPrizes;
+    Text* coinReward = nullptr;
+    float spinDuration = 4;
+    bool isSpinning = false;
+    std::int64_t nextSpinTime = 0;  // local date-time, in calendar ticks
 
     void onCreate() override;
     void onStart() override;
+    void onUpdate() override;
 
     // Navigation.
     void PlayButton();
@@ -82,6 +107,29 @@ class MainMenuManager : public Behaviour {
     void SpinButton();
     void SpinBack();
     void OKButton();
+
+    // Player profile.
+    void OpenProfile();
+    void ProfileButton();
+    void proNext();
+    void proNext2();
+    void proNext3();
+    void proNext4();
+    void proNext5();
+    void proSave();
+    void Female();
+    void Male();
+    void AvatarSelect(int AIndex);
+    void flagSelect(int FIndex);
+    void ForceSelect(int FIndex);
+    void OnNameChanged(const std::string& newName);
+    void OnNameChangedLast(const std::string& newName);
+    void OnNameChangedAge(const std::string& newAges);
+    Sequence Delay();
+
+    // Spin wheel.
+    void OnSpinButton();
+    Sequence SpinWheel();
 
     // Settings and links.
     void SoundOn();
@@ -124,6 +172,17 @@ class MainMenuManager : public Behaviour {
     void setControl(int code, bool steering, bool touch, bool tilting);
     void showWeatherPanel();
     void showProgress();
+    // Profile and spin steps of creation and start-up.
+    void buildProfileAvatarPanels();
+    void restoreProfile();
+    void restoreNamesAndWireInputs();
+    void loadNextSpinTime();
+    void updateSpinCountdown();
+    void showProfilePage(int page, bool shown);
+    void showProfilePageFour();
+    void showEntry(const std::vector<SceneObject*>& list, int index, const char* field);
+    void showOnly(const std::vector<SceneObject*>& list, int index, const char* field);
+    void setLabelTexts(const std::vector<Text*>& labels, const std::string& text);
 
     MissingRefs missing_{"MainMenuManager"};
 };

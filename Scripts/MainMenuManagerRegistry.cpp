@@ -1,5 +1,6 @@
 #include "Scripts/MainMenuManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -41,6 +42,20 @@ const TypeInfo& MainMenuManager::typeInfo() const {
             .op("MoreGame", &MainMenuManager::MoreGame)
             .op("RateUs", &MainMenuManager::RateUs)
             .op("DelayLoding", &MainMenuManager::StartDelayLoding)
+            .op("OpenProfile", &MainMenuManager::OpenProfile)
+            .op("ProfileButton", &MainMenuManager::ProfileButton)
+            .op("proNext", &MainMenuManager::proNext)
+            .op("proNext2", &MainMenuManager::proNext2)
+            .op("proNext3", &MainMenuManager::proNext3)
+            .op("proNext4", &MainMenuManager::proNext4)
+            .op("proNext5", &MainMenuManager::proNext5)
+            .op("proSave", &MainMenuManager::proSave)
+            .op("Female", &MainMenuManager::Female)
+            .op("Male", &MainMenuManager::Male)
+            .op("AvatarSelect", &MainMenuManager::AvatarSelect)
+            .op("flagSelect", &MainMenuManager::flagSelect)
+            .op("ForceSelect", &MainMenuManager::ForceSelect)
+            .op("OnSpinButton", &MainMenuManager::OnSpinButton)
             .field("MainMenuPannel", &MainMenuManager::MainMenuPannel)
             .field("ProfilePanel", &MainMenuManager::ProfilePanel)
             .field("privacyPannel", &MainMenuManager::privacyPannel)
@@ -66,6 +81,32 @@ const TypeInfo& MainMenuManager::typeInfo() const {
             .field("progressText", &MainMenuManager::progressText)
             .field("progressSliderTwo", &MainMenuManager::progressSliderTwo)
             .field("progressTextTwo", &MainMenuManager::progressTextTwo)
+            .field("Profile", &MainMenuManager::Profile)
+            .field("firstNameInput", &MainMenuManager::firstNameInput)
+            .field("lastNameInput", &MainMenuManager::lastNameInput)
+            .field("ageInput", &MainMenuManager::ageInput)
+            .field("firstNameMain", &MainMenuManager::firstNameMain)
+            .field("lastNameMain", &MainMenuManager::lastNameMain)
+            .field("AgeText", &MainMenuManager::AgeText)
+            .field("GenderTick", &MainMenuManager::GenderTick)
+            .field("AvatarTick", &MainMenuManager::AvatarTick)
+            .field("Avatar", &MainMenuManager::Avatar)
+            .field("Panel1Avatars", &MainMenuManager::Panel1Avatars)
+            .field("Panel2Avatars", &MainMenuManager::Panel2Avatars)
+            .field("Panel3Avatars", &MainMenuManager::Panel3Avatars)
+            .field("Panel4Avatars", &MainMenuManager::Panel4Avatars)
+            .field("Panel5Avatars", &MainMenuManager::Panel5Avatars)
+            .field("Panel6Avatars", &MainMenuManager::Panel6Avatars)
+            .field("Panel7Avatars", &MainMenuManager::Panel7Avatars)
+            .field("FlagSelection", &MainMenuManager::FlagSelection)
+            .field("companySelect", &MainMenuManager::companySelect)
+            .field("spinButton", &MainMenuManager::spinButton)
+            .field("timerText", &MainMenuManager::timerText)
+            .field("wheel", &MainMenuManager::wheel)
+            .field("cashPrizes", &MainMenuManager::cashPrizes)
+            .field("coinReward", &MainMenuManager::coinReward)
+            .field("spinDuration", &MainMenuManager::spinDuration)
+            .field("isSpinning", &MainMenuManager::isSpinning)
             .build();
     return info;
 }

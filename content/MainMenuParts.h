@@ -25,6 +25,9 @@ void buildMenuPanels(MainMenuBuild& build);
 void buildPlayPanels(MainMenuBuild& build);
 void buildLevelPanels(MainMenuBuild& build);
 void buildOverlayPanels(MainMenuBuild& build);
+// The profile's pages and the spin wheel, inside the panels built above.
+void buildProfileContents(MainMenuBuild& build);
+void buildSpinContents(MainMenuBuild& build);
 
 // Widgets of the menu. A panel is a tinted image; a button carries its caption and calls
 // one operation of `target`.

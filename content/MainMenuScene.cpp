@@ -26,6 +26,8 @@ void buildMainMenuScene(Scene& scene) {
     buildPlayPanels(build);
     buildLevelPanels(build);
     buildOverlayPanels(build);
+    buildProfileContents(build);
+    buildSpinContents(build);
 }
 
 }  // namespace bd
