@@ -107,6 +107,7 @@ const TypeInfo& MainMenuManager::typeInfo() const {
             .field("coinReward", &MainMenuManager::coinReward)
             .field("spinDuration", &MainMenuManager::spinDuration)
             .field("isSpinning", &MainMenuManager::isSpinning)
+            .field("nextSpinTime", &MainMenuManager::nextSpinTime)
             .build();
     return info;
 }

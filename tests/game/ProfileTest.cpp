@@ -111,7 +111,7 @@ TEST(ProfileInputs, NamesAreStoredOnEveryEditAndTheAgeOnlyAsANumber) {
     };
     const Edit edits[] = {
         {"0042", "0042", 42, "42"},  // the field keeps what was typed
-        {"42", "42", 42, "42"},  {"-5", "-5", -5, "-5"},
+        {"42", "42", 42, "42"},     {"-5", "-5", -5, "-5"},
         {"", "", -5, "-5"},    // clearing keeps the last age
         {"-", "-", -5, "-5"},  // a lone sign is no number
         {"ab", "", -5, "-5"},  // filtered to nothing
@@ -223,6 +223,31 @@ TEST(ProfilePages, TheFourthPageComesAfterTheLoadingCover) {
     menu.ProfileButton();
     EXPECT_TRUE(run.shown("Profile[0]"));
     EXPECT_FALSE(run.shown("Profile[5]"));
+}
+
+TEST(ProfilePages, OpenProfileStartsAgainOnTheFirstPage) {
+    MainMenuRun run;
+    run.startMenu();
+    MainMenuManager& menu = run.menu();
+    menu.BackProfile();
+    menu.proNext();
+    menu.proNext2();
+    menu.OpenProfile();
+    EXPECT_TRUE(run.shown("ProfilePanel"));
+    EXPECT_TRUE(run.shown("Profile[0]"));
+    EXPECT_FALSE(run.shown("Profile[1]"));
+    EXPECT_FALSE(run.shown("Profile[2]"));
+}
+
+// The fields are wired to the menu that started; once it is gone an edit reaches nothing.
+TEST(ProfileInputs, AFieldThatOutlivesItsMenuWritesNothing) {
+    MainMenuRun run;
+    run.startMenu();
+    InputField* first = run.menu().firstNameInput;
+    run.named("MainMenuManager").destroy();
+    run.host.runFrames(1);
+    first->userEdit("Ann");
+    EXPECT_FALSE(run.store().hasKey(keys::NameFirst));
 }
 
 }  // namespace
