@@ -208,6 +208,23 @@ class GameManager : public Behaviour {
     void No();
     Sequence DelayDriver();
 
+    // Level completion: the celebration, progress and rewards, then the complete panel;
+    // Next leads to the following level, or home after the last one.
+    void Complete();
+    Sequence DelayComplete();
+    Sequence DelayIter();
+    void Next();
+    Sequence DelayIterNext();
+    Sequence DelayHome();
+    // The stop: doors, and the pop-ups the passengers raise walking through the door.
+    void OpenDoor();
+    void CloseDoor();
+    Sequence DelayDoorClose();
+    void Coin();
+    void Comments();
+    Sequence PlayCoinAnimation();
+    Sequence PlayComments();
+
     const TypeInfo& typeInfo() const override;
 
   private:
@@ -236,6 +253,10 @@ class GameManager : public Behaviour {
                          std::string_view field);
     void spawnChosenBus(int bus);
     void playIntroMusic(SoundSource* music, const char* field);
+    void recordCompletion(int gameMode);
+    void requestInterstitial();
+    void switchMenuMusic(bool on);
+    AnimationController* doorAt(int index) const;
 
     static Handle<GameManager> instance_;
     static const RunReset resetInstance;

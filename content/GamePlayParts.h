@@ -27,6 +27,8 @@ void buildInterface(GamePlayBuild& build);
 void buildAudio(GamePlayBuild& build);
 void buildWeather(GamePlayBuild& build);
 void buildCutScenes(GamePlayBuild& build);
+// Last: equips the stops, failure zones and stop buttons the other parts made.
+void buildStops(GamePlayBuild& build);
 
 // Objects a field references are named after the field; list entries after the field and
 // the index ("levels[3]"), entries of a list inside a record list with both

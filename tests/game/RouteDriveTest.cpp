@@ -77,6 +77,10 @@ TEST_P(RouteDriveTest, TheBusMeetsTheRoadsVolumesInOrder) {
     bus.setPosition((*bays[b])[n]->position());
     bus.setRotation((*bays[b])[n]->rotation());
     bus.setActive(true);
+    // The bus the level end places at the stop; the intro must not hand over to the saved
+    // bus in the middle of the drive.
+    gm.stopAllSequences();
+    gm.vihcleIndex = c.bus;
     auto& log = bus.addComponent<TriggerLog>();
     run.host.runFrames(1);
 
@@ -86,6 +90,9 @@ TEST_P(RouteDriveTest, TheBusMeetsTheRoadsVolumesInOrder) {
     controller->driveRoute(road->ahead(bus.position()), 110);
     for (int frame = 0; frame < 60 * 60 && controller->driving(); ++frame) run.host.runFrames(1);
     EXPECT_FALSE(controller->driving());
+    // The level end stops the bus at its trigger and puts it in the stop pose at the next
+    // physics step.
+    run.host.runFrames(2);
 
     const LevelLayout& level = (city ? cityLevelLayouts() : offRoadLevelLayouts())[n];
     const std::string end =
