@@ -15,19 +15,11 @@
 
 namespace bd {
 
-namespace {
-void setLabels(const std::vector<Text*>& labels, const std::string& text) {
-    for (Text* label : labels) {
-        if (label) label->setText(text);
-    }
-}
-}  // namespace
-
 // Creation. The entry panel is decided here, before any behaviour of the scene starts, so
 // that start-up only adds the privacy notice and the profile over it.
 void MainMenuManager::onCreate() {
     buildProfileAvatarPanels();
-    setLabels(dimondText, std::to_string(prefs(engine()).getInt(keys::Dimond, 0)));
+    setTexts(dimondText, std::to_string(prefs(engine()).getInt(keys::Dimond, 0)));
     enterPanel();
     showProgress();
 }
@@ -35,7 +27,7 @@ void MainMenuManager::onCreate() {
 void MainMenuManager::onStart() {
     CntrlSet();
     totalCash = prefs(engine()).getInt(keys::TotalCash, 0);
-    setLabels(coinText, std::to_string(totalCash));
+    setTexts(coinText, std::to_string(totalCash));
     loadNextSpinTime();
     showPrivacyOnce();
     showProfileWhenNoneSaved();

@@ -182,7 +182,6 @@ class MainMenuManager : public Behaviour {
     void showProfilePageFour();
     void showEntry(const std::vector<SceneObject*>& list, int index, const char* field);
     void showOnly(const std::vector<SceneObject*>& list, int index, const char* field);
-    void setLabelTexts(const std::vector<Text*>& labels, const std::string& text);
 
     MissingRefs missing_{"MainMenuManager"};
 };

@@ -49,13 +49,6 @@ void MainMenuManager::showOnly(const std::vector<SceneObject*>& list, int index,
     }
 }
 
-void MainMenuManager::setLabelTexts(const std::vector<Text*>& labels, const std::string& text) {
-    // Empty slots are allowed in the scene and skipped.
-    for (Text* label : labels) {
-        if (label) label->setText(text);
-    }
-}
-
 // Pages.
 
 void MainMenuManager::OpenProfile() {
@@ -143,12 +136,12 @@ void MainMenuManager::ForceSelect(int FIndex) {
 
 void MainMenuManager::OnNameChanged(const std::string& newName) {
     prefs(engine()).setString(keys::NameFirst, newName);
-    setLabelTexts(firstNameMain, newName);
+    setTexts(firstNameMain, newName);
 }
 
 void MainMenuManager::OnNameChangedLast(const std::string& newName) {
     prefs(engine()).setString(keys::NameLast, newName);
-    setLabelTexts(lastNameMain, newName);
+    setTexts(lastNameMain, newName);
 }
 
 void MainMenuManager::OnNameChangedAge(const std::string& newAges) {
@@ -185,12 +178,12 @@ void MainMenuManager::restoreNamesAndWireInputs() {
     if (store.hasKey(keys::NameFirst)) {
         const std::string name = store.getString(keys::NameFirst);
         if (missing_.has(firstNameInput, "firstNameInput")) firstNameInput->setText(name);
-        setLabelTexts(firstNameMain, name);
+        setTexts(firstNameMain, name);
     }
     if (store.hasKey(keys::NameLast)) {
         const std::string name = store.getString(keys::NameLast);
         if (missing_.has(lastNameInput, "lastNameInput")) lastNameInput->setText(name);
-        setLabelTexts(lastNameMain, name);
+        setTexts(lastNameMain, name);
     }
     if (store.hasKey(keys::Age)) {
         const std::string age = std::to_string(store.getInt(keys::Age, 0));

@@ -81,7 +81,7 @@ Sequence MainMenuManager::SpinWheel() {
     totalCash = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{totalCash} + prize,
                                                           std::numeric_limits<int>::min(),
                                                           std::numeric_limits<int>::max()));
-    setLabelTexts(coinText, std::to_string(totalCash));
+    setTexts(coinText, std::to_string(totalCash));
     store.setInt(keys::TotalCash, totalCash);
 
     nextSpinTime = e.localClock().localNowTicks() + calendar::kTicksPerDay;

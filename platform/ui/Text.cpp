@@ -11,4 +11,10 @@ void Text::setText(std::string text) {
     engine().changes().emit("label", object().path(), text_);
 }
 
+void setTexts(const std::vector<Text*>& labels, const std::string& text) {
+    for (Text* label : labels) {
+        if (label) label->setText(text);
+    }
+}
+
 }  // namespace bd

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -22,5 +23,8 @@ class Text : public Component {
   private:
     std::string text_;
 };
+
+// Shows one text on every label of a list; empty slots, which scenes allow, are skipped.
+void setTexts(const std::vector<Text*>& labels, const std::string& text);
 
 }  // namespace bd
