@@ -93,8 +93,13 @@ TEST(StopsTest, APopUpDropsTheRequestsThatComeWhileItShows) {
     run.seconds(0.1);
     EXPECT_FALSE(gm.coinUi->activeSelf());
     EXPECT_FALSE(gm.isAnimating);
-    run.seconds(1);
+    // A pop-up after that one shows its full time: no dropped request ends it early.
+    gm.Coin();
+    run.seconds(0.9);
+    EXPECT_TRUE(gm.coinUi->activeSelf());
+    run.seconds(0.15);
     EXPECT_FALSE(gm.coinUi->activeSelf());
+    EXPECT_FALSE(gm.comments[0]->activeSelf());
     EXPECT_EQ(gm.currentIndex, 0);
 }
 
