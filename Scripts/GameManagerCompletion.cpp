@@ -52,10 +52,7 @@ Sequence GameManager::DelayComplete() {
 
     store.setInt(keys::TotalCash, addReward(store.getInt(keys::TotalCash, 0), kCashReward));
     store.setInt(keys::Dimond, addReward(store.getInt(keys::Dimond, 0), kDiamondReward));
-    const std::string cash = std::to_string(store.getInt(keys::TotalCash, 0));
-    for (Text* label : coin) {
-        if (label) label->setText(cash);
-    }
+    setTexts(coin, std::to_string(store.getInt(keys::TotalCash, 0)));
 }
 
 // Unlocks the finished level, tells analytics and counts it towards the mode's progress.
