@@ -1,5 +1,6 @@
 #include <array>
 
+#include "Scripts/BusPlayer.h"
 #include "Scripts/GameManager.h"
 #include "Scripts/PlayerScript.h"
 #include "Scripts/SavedKeys.h"
@@ -106,6 +107,8 @@ SceneObject& addBus(GamePlayBuild& build, SceneObject& parent, int b) {
     }
     gm.buses[at] = record;
 
+    // The route markers speak to the bus that drives through them.
+    bus.addComponent<BusPlayer>();
     auto& controller = bus.addComponent<VehicleController>();
     SceneObject& low = addInactive(bus, "LowBeam", {0, 1, 6.1f});
     low.addComponent<Light>().intensity = 0.6f;
