@@ -58,6 +58,9 @@ TEST(StopsTest, BoardingPassengersRaiseCoinsAndThenTheCloseButtonComesUp) {
     StopRun run;
     run.reachDoors(mode::City, 0, 2);
     GameManager& gm = run.gm();
+    // Nobody walks until the door opens, and the button waits for that.
+    run.seconds(5);
+    EXPECT_FALSE(gm.doorCloseBtn->activeSelf());
     gm.OpenDoor();
     int coinShows = 0;
     bool wasShown = false;
