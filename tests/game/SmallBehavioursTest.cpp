@@ -166,14 +166,19 @@ TEST(StopAnimation, AContentWithoutAnAnimationControllerIsWarnedAboutOnce) {
               1);
 }
 
-TEST(TavixControl, RevealsTheFirstFourChildrenOnEachEnablingAndNeverHidesThem) {
-    SceneObject* root = nullptr;
-    SmallRun run([&](Scene& s) {
+// A hidden object "Tavix" with `children` hidden children and a TavixControl.
+std::function<void(Scene&)> tavixWith(int children, SceneObject*& root) {
+    return [children, &root](Scene& s) {
         root = &s.createRoot("Tavix");
         root->setActive(false);
-        for (int i = 0; i < 5; ++i) root->addChild("c" + std::to_string(i)).setActive(false);
+        for (int i = 0; i < children; ++i) root->addChild("c" + std::to_string(i)).setActive(false);
         root->addComponent<TavixControl>();
-    });
+    };
+}
+
+TEST(TavixControl, RevealsTheFirstFourChildrenOnEachEnablingAndNeverHidesThem) {
+    SceneObject* root = nullptr;
+    SmallRun run(tavixWith(5, root));
     run.host.runFrames(1);
     root->setActive(true);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(root->child(i)->activeSelf()) << i;
@@ -189,12 +194,7 @@ TEST(TavixControl, RevealsTheFirstFourChildrenOnEachEnablingAndNeverHidesThem) {
 
 TEST(TavixControl, AnObjectWithFewerChildrenRevealsThoseItHasAndWarnsOnce) {
     SceneObject* root = nullptr;
-    SmallRun run([&](Scene& s) {
-        root = &s.createRoot("Tavix");
-        root->setActive(false);
-        for (int i = 0; i < 2; ++i) root->addChild("c" + std::to_string(i)).setActive(false);
-        root->addComponent<TavixControl>();
-    });
+    SmallRun run(tavixWith(2, root));
     root->setActive(true);
     root->setActive(false);
     root->setActive(true);
