@@ -207,6 +207,10 @@ class GameManager : public Behaviour {
     void Yes();
     void No();
     Sequence DelayDriver();
+    // The speed cameras' fine panel and watch-ad panel.
+    void PayFine();
+    void PayFineShow();
+    void WatchAd();
 
     // Level completion: the celebration, progress and rewards, then the complete panel;
     // Next leads to the following level, or home after the last one.

@@ -27,6 +27,8 @@ void buildInterface(GamePlayBuild& build);
 void buildAudio(GamePlayBuild& build);
 void buildWeather(GamePlayBuild& build);
 void buildCutScenes(GamePlayBuild& build);
+// After the levels and the interface: the speed cameras and the fine panels' buttons.
+void buildSpeedCameras(GamePlayBuild& build);
 // Last: equips the stops, failure zones and stop buttons the other parts made.
 void buildStops(GamePlayBuild& build);
 

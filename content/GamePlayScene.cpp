@@ -17,6 +17,7 @@ void buildGamePlayScene(Scene& scene) {
     buildWeather(build);
     buildCutScenes(build);
     buildInterface(build);
+    buildSpeedCameras(build);
     buildStops(build);
 }
 

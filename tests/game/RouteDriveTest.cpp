@@ -7,6 +7,7 @@
 #include "Scripts/GameManager.h"
 #include "Scripts/LevelManager.h"
 #include "Scripts/SavedKeys.h"
+#include "Scripts/SpeedFineTrigger.h"
 #include "content/LevelTables.h"
 #include "content/RouteGeometry.h"
 #include "content/RouteMarkers.h"
@@ -82,6 +83,9 @@ TEST_P(RouteDriveTest, TheBusMeetsTheRoadsVolumesInOrder) {
     gm.stopAllSequences();
     gm.vihcleIndex = c.bus;
     auto& log = bus.addComponent<TriggerLog>();
+    // The cameras let this fast drive through.
+    for (SpeedFineTrigger* camera : run.engine.findObjectsOfType<SpeedFineTrigger>(true))
+        camera->speedLimit = 1000;
     run.host.runFrames(1);
 
     const SceneObject* root = (city ? gm.levels : gm.levelsOffRoad)[n];
