@@ -228,6 +228,25 @@ class GameManager : public Behaviour {
     void Comments();
     Sequence PlayCoinAnimation();
     Sequence PlayComments();
+    // The pause menu and the in-drive options, each bound to a scene button.
+    void PauseGame();
+    Sequence DelayPause();
+    void ResumeGame();
+    void Home();
+    void RestartGame();
+    void PlayHorn(int index);
+    void ControlChang();
+    void LeftMirror();
+    void RightMirror();
+    void InteriorMiror();
+    void SoundOn();
+    void SoundOff();
+    void ChangeTexture(int textureIndex);
+    void ChangeCarTwoTextures(int textureIndex);
+    void ChangeCarThreeTextures(int textureIndex);
+    void ChangeCarFourTextures(int textureIndex);
+    void HeadLightOn();
+    void HeadLightOff();
 
     const TypeInfo& typeInfo() const override;
 
@@ -261,6 +280,10 @@ class GameManager : public Behaviour {
     void requestInterstitial();
     void switchMenuMusic(bool on);
     AnimationController* doorAt(int index) const;
+    SoundSource* modeMusic();
+    void toggleMirror(bool& shown, const std::vector<SceneObject*>& mirrors, const char* field);
+    void paint(Material* material, const char* materialField,
+               const std::vector<std::shared_ptr<Texture>>& textures, int textureIndex);
 
     static Handle<GameManager> instance_;
     static const RunReset resetInstance;

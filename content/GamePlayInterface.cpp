@@ -18,6 +18,8 @@ namespace {
 constexpr std::array<const char*, kBusCount> kPaintFields = {"carOneBtn", "carTwoBtn",
                                                              "carThreeBtn", "carFourBtn"};
 constexpr int kPaintButtons = 4;
+constexpr std::array<const char*, kBusCount> kPaintOps = {
+    "ChangeTexture", "ChangeCarTwoTextures", "ChangeCarThreeTextures", "ChangeCarFourTextures"};
 constexpr int kHorns = 3;
 
 SceneObject& panel(SceneObject& parent, std::string name, bool shown,
@@ -53,16 +55,17 @@ void addDrivingControls(GamePlayBuild& build, SceneObject& canvas) {
 
     Text& kmh = label(ui, "KMHtext", "0");
     kmh.object().addComponent<Speedometer>().label = &kmh;
-    button(ui, "PauseButton", "Pause");
-    for (int h = 0; h < kHorns; ++h) button(ui, "HornButton" + std::to_string(h), "Horn");
-    button(ui, "LeftMirrorButton", "Left mirror");
-    button(ui, "RightMirrorButton", "Right mirror");
-    button(ui, "InteriorMirrorButton", "Interior mirror");
-    button(ui, "SoundOnButton", "Music on");
-    button(ui, "SoundOffButton", "Music off");
-    button(ui, "HeadLightOnButton", "Lights on");
-    button(ui, "HeadLightOffButton", "Lights off");
-    button(ui, "ControlChangeButton", "Change control");
+    button(ui, "PauseButton", "Pause").addOnClick(gm, "PauseGame");
+    for (int h = 0; h < kHorns; ++h)
+        button(ui, "HornButton" + std::to_string(h), "Horn").addOnClick(gm, "PlayHorn", h);
+    button(ui, "LeftMirrorButton", "Left mirror").addOnClick(gm, "LeftMirror");
+    button(ui, "RightMirrorButton", "Right mirror").addOnClick(gm, "RightMirror");
+    button(ui, "InteriorMirrorButton", "Interior mirror").addOnClick(gm, "InteriorMiror");
+    button(ui, "SoundOnButton", "Music on").addOnClick(gm, "SoundOn");
+    button(ui, "SoundOffButton", "Music off").addOnClick(gm, "SoundOff");
+    button(ui, "HeadLightOnButton", "Lights on").addOnClick(gm, "HeadLightOn");
+    button(ui, "HeadLightOffButton", "Lights off").addOnClick(gm, "HeadLightOff");
+    button(ui, "ControlChangeButton", "Change control").addOnClick(gm, "ControlChang");
 
     SceneObject& options = panel(ui, "OptionsPanel", true);
     button(options, "SteeringButton", "Steering wheel").addOnClick(gm, "Steering");
@@ -75,7 +78,7 @@ void addDrivingControls(GamePlayBuild& build, SceneObject& canvas) {
     for (std::size_t b = 0; b < kBusCount; ++b) {
         SceneObject& paints = panel(ui, kPaintFields[b], false);
         for (int p = 0; p < kPaintButtons; ++p)
-            button(paints, "Paint" + std::to_string(p), "Paint");
+            button(paints, "Paint" + std::to_string(p), "Paint").addOnClick(gm, kPaintOps[b], p);
         *fields[b] = &paints;
     }
 }
@@ -135,20 +138,20 @@ void addMenus(GamePlayBuild& build, SceneObject& canvas) {
 
     gm.pausePanel = &panel(canvas, "pausePanel", false);
     label(*gm.pausePanel, "Label", "Paused");
-    button(*gm.pausePanel, "ResumeButton", "Resume");
-    button(*gm.pausePanel, "HomeButton", "Home");
-    button(*gm.pausePanel, "RestartButton", "Restart");
+    button(*gm.pausePanel, "ResumeButton", "Resume").addOnClick(gm, "ResumeGame");
+    button(*gm.pausePanel, "HomeButton", "Home").addOnClick(gm, "Home");
+    button(*gm.pausePanel, "RestartButton", "Restart").addOnClick(gm, "RestartGame");
 
     gm.completePanel = &panel(canvas, "completePanel", false);
     label(*gm.completePanel, "Label", "Level complete!");
     gm.coin.push_back(&label(*gm.completePanel, entryName("coin", 1), "0"));
     button(*gm.completePanel, "NextButton", "Next");
-    button(*gm.completePanel, "HomeButton", "Home");
+    button(*gm.completePanel, "HomeButton", "Home").addOnClick(gm, "Home");
 
     gm.failPanel = &panel(canvas, "failPanel", false);
     label(*gm.failPanel, "Label", "Level failed");
-    button(*gm.failPanel, "RestartButton", "Restart");
-    button(*gm.failPanel, "HomeButton", "Home");
+    button(*gm.failPanel, "RestartButton", "Restart").addOnClick(gm, "RestartGame");
+    button(*gm.failPanel, "HomeButton", "Home").addOnClick(gm, "Home");
 
     gm.finePanel = &panel(canvas, "finePanel", false);
     label(*gm.finePanel, "Label", "Speeding fine");
