@@ -9,8 +9,10 @@
 #include "Scripts/GameManager.h"
 #include "Scripts/LevelManager.h"
 #include "Scripts/SavedKeys.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/SoundSource.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Text.h"
 #include "tests/game/GamePlayFixture.h"
@@ -302,6 +304,31 @@ TEST(GuidanceTest, missingPanelsAndSoundsSkipTheirHalf) {
     EXPECT_FALSE(run.marker("TurnRight0").object().activeSelf());
     run.seconds(3.1);
     EXPECT_FALSE(run.shown(gm.speedUi));
+}
+
+// A bus in a scene without the controller: the lookup's error is the only effect.
+TEST(GuidanceTest, withoutAControllerMarkersDoNothing) {
+    GameRun run;
+    BusPlayer* bus = nullptr;
+    Collider* turn = nullptr;
+    Collider* conversation = nullptr;
+    run.engine.scenes().addToBuild("Road", [&](Scene& s) {
+        bus = &s.createRoot("Bus").addComponent<BusPlayer>();
+        SceneObject& marker = s.createRoot("TurnRight0");
+        marker.setTag("TurnRight");
+        turn = &marker.addComponent<BoxCollider>();
+        SceneObject& talk = s.createRoot("Convertion0");
+        talk.setTag("Convertion");
+        conversation = &talk.addComponent<BoxCollider>();
+    });
+    run.engine.start();
+    run.host.runFrames(1);
+    EXPECT_TRUE(run.logged(LogLevel::Error, "No GameManager instance found in the scene."));
+    bus->onTriggerEnter(*turn);
+    bus->onTriggerEnter(*conversation);
+    run.host.runSeconds(3.1);
+    EXPECT_TRUE(turn->enabled());
+    EXPECT_FALSE(bus->isPlaying);
 }
 
 }  // namespace
