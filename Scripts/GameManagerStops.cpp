@@ -38,16 +38,17 @@ AnimationController* GameManager::doorAt(int index) const {
     return doors[static_cast<std::size_t>(index)];
 }
 
+// The driven bus is read at each step, as the sequence was written.
 Sequence GameManager::DelayDoorClose() {
-    const int bus = vihcleIndex;
     co_await WaitForSeconds{1};
-    if (SceneObject* camera = missing_.entry(busCamera, bus, "busCamera")) camera->setActive(false);
+    if (SceneObject* camera = missing_.entry(busCamera, vihcleIndex, "busCamera"))
+        camera->setActive(false);
     show(blackTranstion, true, "blackTranstion");
     startSequence(DelayComplete());
 
     co_await WaitForSeconds{2};
     show(blackTranstion, false, "blackTranstion");
-    if (SceneObject* confetti = missing_.entry(conffetiParticle, bus, "conffetiParticle"))
+    if (SceneObject* confetti = missing_.entry(conffetiParticle, vihcleIndex, "conffetiParticle"))
         confetti->setActive(true);
     if (missing_.has(excellentDrive, "excellentDrive")) excellentDrive->play();
 

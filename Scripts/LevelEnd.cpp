@@ -102,7 +102,8 @@ Sequence LevelEnd::Delay() {
     play(missing_, gm.arriveDestination, "arriveDestination");
 
     co_await WaitForSeconds{2};
-    if (SceneObject* car = missing_.entry(gm.kivoCars, bus, "kivoCars")) {
+    // The driven bus is read at each step, as the sequence was written.
+    if (SceneObject* car = missing_.entry(gm.kivoCars, gm.vihcleIndex, "kivoCars")) {
         if (Body* body = car->getComponent<Body>()) body->isKinematic = true;
         if (auto* vehicle = car->getComponent<VehicleController>())
             vehicle->setControllerEnabled(false);

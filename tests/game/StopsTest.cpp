@@ -52,6 +52,21 @@ TEST(StopsTest, ABusWithoutADoorRigStillLetsThePassengersIn) {
     EXPECT_TRUE(gm.excellentDrive->isPlaying());
 }
 
+// The door-close sequence reads the driven bus at each of its steps, not once at its start.
+TEST(StopsTest, TheCelebrationFollowsTheBusDrivenAtEachStep) {
+    StopRun run;
+    run.reachDoors(mode::City, 0, 0);
+    GameManager& gm = run.gm();
+    gm.OpenDoor();
+    gm.CloseDoor();
+    gm.vihcleIndex = 1;
+    gm.busCamera[1]->setActive(true);
+    run.seconds(3.1);
+    EXPECT_FALSE(gm.busCamera[1]->activeSelf());
+    EXPECT_TRUE(gm.conffetiParticle[1]->activeSelf());
+    EXPECT_FALSE(gm.conffetiParticle[0]->activeSelf());
+}
+
 // The passengers walk through the door trigger and raise coin pop-ups; once they are all
 // aboard the close-door button comes up.
 TEST(StopsTest, BoardingPassengersRaiseCoinsAndThenTheCloseButtonComesUp) {
