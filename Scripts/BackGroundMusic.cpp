@@ -1,5 +1,6 @@
 #include "Scripts/BackGroundMusic.h"
 
+#include "Scripts/MissingRefs.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/SoundSource.h"
@@ -24,6 +25,17 @@ const TypeInfo& BackGroundMusic::typeInfo() const {
                                      .field("Sound", &BackGroundMusic::Sound)
                                      .build();
     return info;
+}
+
+void switchMenuMusic(bool on, MissingRefs& missing) {
+    BackGroundMusic* music = BackGroundMusic::Instance();
+    if (!missing.has(music, "BackGroundMusic.Instance") || !missing.has(music->Sound, "Sound"))
+        return;
+    if (on) {
+        music->Sound->play();
+    } else {
+        music->Sound->stop();
+    }
 }
 
 }  // namespace bd

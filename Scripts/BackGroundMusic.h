@@ -5,6 +5,7 @@
 
 namespace bd {
 
+class MissingRefs;
 class SoundSource;
 struct RunReset;
 
@@ -27,5 +28,9 @@ class BackGroundMusic : public Behaviour {
     static Handle<BackGroundMusic> instance;
     static const RunReset resetInstance;
 };
+
+// Plays or stops the menu music for a scene's controller; a missing instance or sound is
+// warned about through the controller's guard and nothing happens.
+void switchMenuMusic(bool on, MissingRefs& missing);
 
 }  // namespace bd

@@ -33,10 +33,7 @@ GameManager* GameManager::Instance() {
 void GameManager::onCreate() {
     CntrlSet();
 
-    if (BackGroundMusic* music = BackGroundMusic::Instance();
-        missing_.has(music, "BackGroundMusic.Instance") && missing_.has(music->Sound, "Sound")) {
-        music->Sound->stop();
-    }
+    switchMenuMusic(false, missing_);
 
     PreferenceStore& store = prefs(engine());
     // Each mode is tested on its own: any other value starts no level and no intro.

@@ -278,7 +278,6 @@ class GameManager : public Behaviour {
     void playIntroMusic(SoundSource* music, const char* field);
     void recordCompletion(int gameMode);
     void requestInterstitial();
-    void switchMenuMusic(bool on);
     AnimationController* doorAt(int index) const;
     SoundSource* modeMusic();
     void toggleMirror(bool& shown, const std::vector<SceneObject*>& mirrors, const char* field);

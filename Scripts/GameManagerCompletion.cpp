@@ -33,7 +33,7 @@ void GameManager::Complete() {
 
 Sequence GameManager::DelayComplete() {
     const int bus = vihcleIndex;
-    switchMenuMusic(true);
+    switchMenuMusic(true, missing_);
     const int gameMode = prefs(engine()).getInt(keys::Mode, 0);
     if (gameMode == mode::City && missing_.has(BgOne, "BgOne")) BgOne->stop();
     if (gameMode == mode::OffRoad && missing_.has(BG, "BG")) BG->stop();
@@ -86,7 +86,7 @@ Sequence GameManager::DelayIter() {
 }
 
 void GameManager::Next() {
-    switchMenuMusic(false);
+    switchMenuMusic(false, missing_);
     const int gameMode = prefs(engine()).getInt(keys::Mode, 0);
     auto advance = [&](int& level, const std::vector<SceneObject*>& roots) {
         if (level < static_cast<int>(roots.size()) - 1) {
@@ -128,17 +128,6 @@ void GameManager::requestInterstitial() {
     if (AdmobAdManager* ads = AdmobAdManager::instance.get();
         missing_.has(ads, "AdmobAdManager.instance"))
         ads->ShowAdmobInterstitialAd();
-}
-
-void GameManager::switchMenuMusic(bool on) {
-    BackGroundMusic* music = BackGroundMusic::Instance();
-    if (!missing_.has(music, "BackGroundMusic.Instance") || !missing_.has(music->Sound, "Sound"))
-        return;
-    if (on) {
-        music->Sound->play();
-    } else {
-        music->Sound->stop();
-    }
 }
 
 }  // namespace bd

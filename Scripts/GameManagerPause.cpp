@@ -1,4 +1,6 @@
 #include "Scripts/GameManager.h"
+
+#include "Scripts/BackGroundMusic.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/kits/VehicleController.h"
@@ -16,7 +18,7 @@ void GameManager::PauseGame() {
 }
 
 Sequence GameManager::DelayPause() {
-    switchMenuMusic(true);
+    switchMenuMusic(true, missing_);
     if (SoundSource* music = modeMusic()) music->stop();
     show(loadingPanel, true, "loadingPanel");
     co_await WaitForSeconds{4};
@@ -30,7 +32,7 @@ Sequence GameManager::DelayPause() {
 
 // The mode's music stays off: the sound-on button starts it again.
 void GameManager::ResumeGame() {
-    switchMenuMusic(false);
+    switchMenuMusic(false, missing_);
     show(pausePanel, false, "pausePanel");
     show(kivoUI, true, "kivoUI");
     engine().clock().setTimeScale(1);

@@ -80,18 +80,7 @@ void MainMenuManager::restoreSound() {
     if (sound != 0 && sound != 1) return;  // leaves the switch as the scene has it
     show(soundOn, sound == 0, "soundOn");
     show(soundOFF, sound == 1, "soundOFF");
-    playMusic(sound == 1);
-}
-
-void MainMenuManager::playMusic(bool on) {
-    BackGroundMusic* music = BackGroundMusic::Instance();
-    if (!missing_.has(music, "BackGroundMusic.Instance") || !missing_.has(music->Sound, "Sound"))
-        return;
-    if (on) {
-        music->Sound->play();
-    } else {
-        music->Sound->stop();
-    }
+    switchMenuMusic(sound == 1, missing_);
 }
 
 void MainMenuManager::showProgress() {
@@ -135,7 +124,7 @@ void MainMenuManager::SoundOn() {
     prefs(engine()).setInt(keys::Sound, 1);
     show(soundOn, false, "soundOn");
     show(soundOFF, true, "soundOFF");
-    playMusic(true);
+    switchMenuMusic(true, missing_);
 }
 
 void MainMenuManager::SoundOff() {
@@ -144,7 +133,7 @@ void MainMenuManager::SoundOff() {
     store.setInt(keys::Music, 1);
     show(soundOn, true, "soundOn");
     show(soundOFF, false, "soundOFF");
-    playMusic(false);
+    switchMenuMusic(false, missing_);
 }
 
 // The kit's mode is kit-wide, so the one chosen here is in force when the gameplay scene

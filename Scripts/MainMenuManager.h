@@ -168,7 +168,6 @@ class MainMenuManager : public Behaviour {
     void showPrivacyOnce();
     void showProfileWhenNoneSaved();
     void restoreSound();
-    void playMusic(bool on);
     void setControl(int code, bool steering, bool touch, bool tilting);
     void showWeatherPanel();
     void showProgress();
