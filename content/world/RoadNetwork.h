@@ -1,0 +1,89 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace bd {
+
+struct LevelLayout;
+
+// The roads of one level as data: the streets (a city is a grid, an off-road level has its
+// one track), the lanes traffic drives on, the junctions where streets cross and the
+// places of their traffic lights. All positions are relative to the level's origin, like
+// the level table's road; add `origin` for world positions.
+//
+// Traffic keeps to the right. A level's road (the route the bus drives) runs along the
+// centre of the right-hand lane of its streets, so the route lies on the lanes.
+namespace road {
+inline constexpr float kLaneWidth = 3.6f;      // city lanes, one each way
+inline constexpr float kPavementWidth = 4.5f;  // beside the carriageway, kerb to frontage
+inline constexpr float kTrackWidth = 6.0f;     // off-road: the dirt track, both ways
+// Streets laid between the route's own streets are at most this far apart.
+inline constexpr float kBlockSize = 110.0f;
+// How far the grid reaches beyond the route on each side.
+inline constexpr float kGridMargin = 130.0f;
+}  // namespace road
+
+// One street: a straight centre line with a carriageway of `halfWidth` on each side.
+struct Street {
+    Vec3 from, to;
+    float halfWidth = 0;
+    bool alongZ = false;  // city streets run along Z or along X
+};
+
+// One lane between two junctions (or a junction and the street's end), in the direction
+// traffic drives it. `fromJunction` / `toJunction` are indices into `junctions`, -1 at a
+// street's end (where traffic comes in or leaves the level).
+struct Lane {
+    Vec3 from, to;  // centre line
+    float width = 0;
+    float speedLimit = 50;  // km/h
+    int street = -1;
+    int fromJunction = -1;
+    int toJunction = -1;
+};
+
+// A traffic light at the stop line of one lane entering a junction. Lights of phase 0
+// (lanes along Z) and phase 1 (lanes along X) show green in turn.
+struct TrafficLightPlace {
+    Vec3 position;  // on the pavement at the right of the stop line
+    Vec3 stopLine;  // where the lane's traffic waits, on its centre line
+    float yaw = 0;  // facing the traffic that waits (degrees, 0 along +Z)
+    int lane = -1;
+    int junction = -1;
+    int phase = 0;
+};
+
+struct Junction {
+    Vec3 centre;
+    float halfSize = 0;            // the square where the streets cross
+    std::vector<int> incoming;     // lanes ending here
+    std::vector<int> outgoing;     // lanes starting here
+    std::vector<int> lights;       // traffic lights of its incoming lanes
+};
+
+struct RoadNetwork {
+    Vec3 origin;
+    bool city = false;
+    std::vector<Street> streets;
+    std::vector<Lane> lanes;
+    std::vector<Junction> junctions;
+    std::vector<TrafficLightPlace> lights;
+
+    // Whether a point (level-local, y ignored) lies on a carriageway, a junction or the
+    // bus depot in front of the start bays.
+    bool onRoad(Vec3 p, float margin = 0) const;
+    // The depot in front of the bays: paved, no traffic, nothing built on it.
+    Vec3 depotMin, depotMax;
+};
+
+// The network of a level row. Deterministic: it is made from the row alone.
+RoadNetwork makeRoadNetwork(const LevelLayout& level, bool city);
+
+// The networks of the level tables, made once and kept (index as in the tables; an index
+// out of range gives an empty network).
+const RoadNetwork& cityRoadNetwork(int level);
+const RoadNetwork& offRoadRoadNetwork(int level);
+
+}  // namespace bd
