@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
+
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -20,21 +22,31 @@ constexpr const char* kUsage =
     "       busdrive run FILE... [--trace OUT.jsonl] [--data-dir DIR] [--quiet]\n"
     "       busdrive --help | --version\n";
 
-constexpr const char* kHelp =
+constexpr const char* kAbout =
     "busdrive, a bus-driving game.\n"
     "\n"
     "With no command it starts text play: the screen is printed as text and you type\n"
-    "commands (help lists them). Time moves only when a command moves it.\n"
-    "\n"
-    "  run FILE...        run scenario files, each as its own run of the app\n"
-    "  --data-dir DIR     keep the saved state in DIR (play: instead of the user's data\n"
-    "                     folder; run: instead of a fresh temporary folder per file)\n"
-    "  --trace OUT.jsonl  write every observable change as one JSON object a line\n"
-    "  --quiet            run: print only failures and errors\n"
-    "  --help, --version  this text, the version\n"
-    "\n"
+    "commands (help lists them). Time moves only when a command moves it.";
+
+constexpr const char* kFooter =
     "Exit codes: 0 all expectations held, 1 one failed, 2 bad arguments or a bad script.\n"
-    "docs/play.md and docs/scenarios.md say more.\n";
+    "docs/play.md and docs/scenarios.md say more.";
+
+// CLI11's layout with our usage lines first, in place of its generated one: they show
+// which options go with which way of running.
+class HelpFormatter : public CLI::Formatter {
+  public:
+    HelpFormatter() { column_width(21); }
+    std::string make_usage(const CLI::App* app, std::string) const override {
+        return std::string(kUsage) + "\n" + app->get_description() + "\n";
+    }
+    std::string make_description(const CLI::App*) const override { return {}; }
+    // "--trace OUT.jsonl", not "--trace OUT.jsonl ...": a repeat is refused, not collected.
+    std::string make_option_opts(const CLI::Option* opt) const override {
+        if (!opt->nonpositional()) return "...";
+        return opt->get_type_size() == 0 ? "" : " " + opt->get_type_name();
+    }
+};
 
 struct Parsed {
     bool run = false;
@@ -44,35 +56,77 @@ struct Parsed {
     bool quiet = false;
 };
 
-// Fills `parsed`; returns an error text for bad arguments.
-std::string parseArgs(const std::vector<std::string>& args, Parsed& parsed) {
-    std::size_t i = 0;
-    if (!args.empty() && args[0] == "run") {
-        parsed.run = true;
-        ++i;
+// The text of a CLI11 parse error in this program's words ("--trace needs a value").
+std::string parseErrorText(const CLI::ParseError& e) {
+    const std::string what = e.what();
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr ||
+        dynamic_cast<const CLI::ValidationError*>(&e) != nullptr) {
+        // "--trace: 1 required TEXT missing" names the option first.
+        return what.substr(0, what.find(':')) + " needs a value";
     }
-    for (; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::optional<std::string>& into) -> std::string {
-            if (into) return a + " is given twice";
-            if (i + 1 >= args.size() || args[i + 1].empty()) return a + " needs a value";
-            into = args[++i];
-            return {};
-        };
-        std::string error;
-        if (a == "--data-dir") {
-            error = value(parsed.dataDir);
-        } else if (a == "--trace") {
-            error = value(parsed.trace);
-        } else if (a == "--quiet" && parsed.run) {
-            parsed.quiet = true;
-        } else if (parsed.run && !a.empty() && a[0] != '-') {
-            parsed.files.push_back(a);
-        } else {
-            error = "unknown argument \"" + a + "\"";
-        }
-        if (!error.empty()) return error;
+    return what;
+}
+
+// At most one value each; CLI11 collects them all so that a repeat can be named.
+std::string takeOne(const std::vector<std::string>& values, const char* name,
+                    std::optional<std::string>& into) {
+    if (values.size() > 1) return std::string(name) + " is given twice";
+    if (!values.empty()) into = values.front();
+    return {};
+}
+
+// Fills `parsed`; returns an error text for bad arguments, or sets `shown` when --help or
+// --version printed something instead.
+std::string parseArgs(const std::vector<std::string>& args, const std::string& version,
+                      Parsed& parsed, std::ostream& out, bool& shown) {
+    CLI::App app(kAbout, "busdrive");
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.footer(kFooter);
+    app.allow_extras();
+    app.set_version_flag("--version", "busdrive " + version, "the version");
+    app.set_help_flag("-h,--help", "this text");
+    const auto notEmpty = [](const std::string& v) { return v.empty() ? "empty" : ""; };
+    std::vector<std::string> dataDirs;
+    std::vector<std::string> traces;
+    app.add_option("--data-dir", dataDirs,
+                   "keep the saved state in DIR (play: instead of the user's data\n"
+                   "folder; run: instead of a fresh temporary folder per file)")
+        ->type_name("DIR")
+        ->allow_extra_args(false)
+        ->check(notEmpty);
+    app.add_option("--trace", traces, "write every observable change as one JSON object a line")
+        ->type_name("OUT.jsonl")
+        ->allow_extra_args(false)
+        ->check(notEmpty);
+
+    CLI::App* run = app.add_subcommand("run", "run scenario files, each as its own run of the app");
+    run->fallthrough();  // --data-dir and --trace read the same after "run"
+    run->allow_extras();
+    run->formatter(app.get_formatter());
+    run->add_option("FILE", parsed.files, "scenario files")->type_name("FILE");
+    run->add_flag("--quiet", parsed.quiet, "print only failures and errors");
+
+    std::vector<const char*> argv{"busdrive"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        shown = true;
+        return {};
+    } catch (const CLI::CallForVersion&) {
+        out << "busdrive " << version << '\n';
+        shown = true;
+        return {};
+    } catch (const CLI::ParseError& e) {
+        return parseErrorText(e);
     }
+    if (const std::vector<std::string> extra = app.remaining(true); !extra.empty()) {
+        return "unknown argument \"" + extra.front() + "\"";
+    }
+    parsed.run = run->parsed();
+    if (std::string e = takeOne(dataDirs, "--data-dir", parsed.dataDir); !e.empty()) return e;
+    if (std::string e = takeOne(traces, "--trace", parsed.trace); !e.empty()) return e;
     if (parsed.run && parsed.files.empty()) return "run needs at least one FILE";
     return {};
 }
@@ -98,19 +152,13 @@ std::string traceClash(const std::filesystem::path& trace, const std::vector<std
 
 int runCli(const std::vector<std::string>& args, const GameSetup& game, const std::string& version,
            std::istream& in, std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsage << '\n' << kHelp;
-        return 0;
-    }
-    if (args.size() == 1 && args[0] == "--version") {
-        out << "busdrive " << version << '\n';
-        return 0;
-    }
     Parsed parsed;
-    if (const std::string error = parseArgs(args, parsed); !error.empty()) {
+    bool shown = false;
+    if (const std::string error = parseArgs(args, version, parsed, out, shown); !error.empty()) {
         err << "busdrive: " << error << '\n' << kUsage;
         return kScenarioBad;
     }
+    if (shown) return 0;
 
     const std::filesystem::path dataFolder =
         parsed.dataDir

@@ -2,7 +2,8 @@
 # Installs the Debian packages busdrive builds with, when any is missing.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(g++ cmake ninja-build pkg-config libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
+    libcli11-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -51,6 +51,11 @@ TEST_F(Cli, HelpAndVersion) {
     EXPECT_NE(help.out.find("busdrive run FILE... [--trace OUT.jsonl] [--data-dir DIR] [--quiet]"),
               std::string::npos)
         << help.out;
+    // Each way of running lists its own options.
+    const Ran runHelp = busdrive("run --help");
+    EXPECT_EQ(runHelp.code, 0);
+    EXPECT_NE(runHelp.out.find("--quiet"), std::string::npos) << runHelp.out;
+    EXPECT_EQ(help.out.find("--quiet "), std::string::npos) << "play has no --quiet";
     const Ran version = busdrive("--version");
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out.rfind("busdrive ", 0), 0u) << version.out;
@@ -68,6 +73,8 @@ TEST_F(Cli, BadArgumentsExitTwo) {
         {"run", "run needs at least one FILE"},
         {"run x.scn --trace", "--trace needs a value"},
         {"run x.scn --data-dir a --data-dir b", "--data-dir is given twice"},
+        {"run x.scn --data-dir ''", "--data-dir needs a value"},
+        {"x.scn", "unknown argument \"x.scn\""},
         {"--quiet", "unknown argument \"--quiet\""},
         {"run '" + folder.path().string() + "/missing.scn'", "cannot read the file"},
         // A folder reads as an empty script, which would pass.
@@ -118,6 +125,8 @@ TEST_F(Cli, DataDirCarriesStateFromOneFileToTheNext) {
     const std::string read = script("read.scn", "expect pref int Coins 12\n");
     EXPECT_EQ(busdrive("run " + read + " --quiet").code, 1) << "a fresh folder by default";
     EXPECT_EQ(busdrive("run " + write + " " + read + " --quiet --data-dir " + dir).code, 0);
+    EXPECT_EQ(busdrive("--data-dir " + dir + " run " + read + " --quiet").code, 0)
+        << "the options read the same before the command";
 }
 
 TEST_F(Cli, TraceWritesJsonLines) {
