@@ -221,6 +221,7 @@ void Engine::activateTree(SceneObject& root) {
     std::vector<SceneObject*> objects;
     collectActive(root, objects);
     for (SceneObject* o : objects) o->activeInHierarchy_ = true;
+    noteStructureChange();
     if (building_) return;
     // Hooks may switch objects of this very subtree off again: check before each one.
     std::vector<Handle<SceneObject>> handles;
@@ -238,6 +239,7 @@ void Engine::deactivateTree(SceneObject& root) {
     std::vector<SceneObject*> objects;
     collectActive(root, objects);
     for (SceneObject* o : objects) o->activeInHierarchy_ = false;
+    noteStructureChange();
     if (building_) return;
     std::vector<Handle<SceneObject>> handles;
     for (SceneObject* o : objects) handles.push_back(o->handle());
@@ -259,6 +261,7 @@ void Engine::queueDestroy(SceneObject& object) {
 void Engine::destroyNow(SceneObject& object) {
     const std::vector<SceneObject*> objects = subtreeOf(object);
     for (SceneObject* o : objects) o->destroyRequested_ = true;
+    noteStructureChange();
     if (!abandoned_) {
         for (SceneObject* o : objects) {
             for (Behaviour* b : behavioursOf(*o)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -129,6 +130,11 @@ class Engine {
         if (onScene_) onScene_(scene);
     }
 
+    // Grows whenever an object is activated, deactivated or marked for destruction, so that
+    // a system caching what takes part (the physics world) knows to look again.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    void noteStructureChange() { ++structureVersion_; }
+
     std::size_t updateCount() const { return updates_.size() - updateHoles_; }
 
   private:
@@ -152,6 +158,7 @@ class Engine {
     std::unique_ptr<LocalClock> localClock_;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
     PhysicsStep* physics_ = nullptr;
+    std::uint64_t structureVersion_ = 0;
     RenderStep* renderer_ = nullptr;
     SequenceScheduler sequences_;
     DelayedCalls delayedCalls_;

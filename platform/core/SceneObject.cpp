@@ -56,12 +56,20 @@ Quat SceneObject::rotation() const {
     return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
+std::uint64_t SceneObject::poseStamp() const {
+    std::uint64_t stamp = 0;
+    for (const SceneObject* o = this; o; o = o->parent_) stamp += o->poseWrites_;
+    return stamp;
+}
+
 void SceneObject::setPosition(Vec3 world) {
+    ++poseWrites_;
     localPosition_ =
         parent_ ? parent_->rotation().inverse().rotate(world - parent_->position()) : world;
 }
 
 void SceneObject::setRotation(Quat world) {
+    ++poseWrites_;
     localRotation_ = parent_ ? parent_->rotation().inverse() * world : world;
 }
 
@@ -69,6 +77,7 @@ void SceneObject::destroy() {
     if (destroyRequested_) return;
     destroyRequested_ = true;
     engine_->queueDestroy(*this);
+    engine_->noteStructureChange();
 }
 
 std::string SceneObject::path() const {

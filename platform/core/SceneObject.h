@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,12 +49,15 @@ class SceneObject {
 
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat r) { localRotation_ = r; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p, ++poseWrites_; }
+    void setLocalRotation(Quat r) { localRotation_ = r, ++poseWrites_; }
     Vec3 position() const;
     Quat rotation() const;
     void setPosition(Vec3 world);
     void setRotation(Quat world);
+    // Grows with every write of this object's pose or an ancestor's: what a cached world
+    // pose is checked against, since the chain of parents never changes.
+    std::uint64_t poseStamp() const;
 
     template <class T, class... Args>
     T& addComponent(Args&&... args);
@@ -94,6 +98,7 @@ class SceneObject {
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 localPosition_;
     Quat localRotation_;
+    std::uint64_t poseWrites_ = 0;
     Lifetime lifetime_;
 };
 

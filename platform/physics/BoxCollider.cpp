@@ -9,4 +9,8 @@ WorldShape BoxCollider::worldShape() const {
     return makeWorldBox(o.position(), o.rotation(), center, size);
 }
 
+Collider::LocalShape BoxCollider::localShape() const {
+    return {center, size};
+}
+
 }  // namespace bd

@@ -14,6 +14,9 @@ class BoxCollider : public Collider {
     Vec3 size{1, 1, 1};
 
     WorldShape worldShape() const override;
+
+  protected:
+    LocalShape localShape() const override;
 };
 
 }  // namespace bd

@@ -13,6 +13,20 @@ void Collider::setEnabled(bool enabled) {
     // Forget its pairs now, so that switching it off and on within one frame still reads
     // as leaving silently and entering again.
     if (!enabled && world_) world_->forgetPairsOf(*this);
+    if (world_) world_->noteChange();
+}
+
+const WorldShape& Collider::placedShape() const {
+    const std::uint64_t stamp = object().poseStamp();
+    const LocalShape local = localShape();
+    if (!placed_ || stamp != placedStamp_ || !(local == placedLocal_)) {
+        placed_ = true;
+        placedStamp_ = stamp;
+        placedLocal_ = local;
+        placedShape_ = worldShape();
+        placedBounds_ = boundsOf(placedShape_);
+    }
+    return placedShape_;
 }
 
 Body* Collider::attachedBody() const {

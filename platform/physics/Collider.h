@@ -37,7 +37,23 @@ class Collider : public Component {
 
     virtual WorldShape worldShape() const = 0;
 
+    // The world shape and its bounds as of now, measured again only when the pose of the
+    // object or of an ancestor, or the local shape, changed since the last call: a collider
+    // standing still costs nothing to place.
+    const WorldShape& placedShape() const;
+    const Aabb& placedBounds() const {
+        placedShape();
+        return placedBounds_;
+    }
+
   protected:
+    // The local description the world shape is made from (centre, then size or radius).
+    struct LocalShape {
+        Vec3 center, extent;
+        bool operator==(const LocalShape&) const = default;
+    };
+    virtual LocalShape localShape() const = 0;
+
     void onAttached() override;
     void onDetached() override;
 
@@ -50,6 +66,12 @@ class Collider : public Component {
     bool enabled_ = true;
     bool warnedLayer_ = false;
     bool warnedPose_ = false;
+
+    mutable bool placed_ = false;
+    mutable std::uint64_t placedStamp_ = 0;
+    mutable LocalShape placedLocal_;
+    mutable WorldShape placedShape_;
+    mutable Aabb placedBounds_;
 };
 
 }  // namespace bd

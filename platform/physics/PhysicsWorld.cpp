@@ -31,6 +31,7 @@ void PhysicsWorld::add(Collider& collider) {
     collider.id_ = nextId_++;
     collider.slot_ = colliders_.size();
     colliders_.push_back(&collider);
+    ++version_;
 }
 
 void PhysicsWorld::remove(Collider& collider) {
@@ -40,6 +41,7 @@ void PhysicsWorld::remove(Collider& collider) {
     last->slot_ = collider.slot_;
     colliders_.pop_back();
     collider.world_ = nullptr;
+    ++version_;
 }
 
 void PhysicsWorld::forgetPairsOf(const Collider& collider) {
@@ -50,6 +52,7 @@ void PhysicsWorld::add(Body& body) {
     body.world_ = this;
     body.slot_ = bodies_.size();
     bodies_.push_back(&body);
+    ++version_;
 }
 
 void PhysicsWorld::remove(Body& body) {
@@ -58,6 +61,7 @@ void PhysicsWorld::remove(Body& body) {
     last->slot_ = body.slot_;
     bodies_.pop_back();
     body.world_ = nullptr;
+    ++version_;
 }
 
 void PhysicsWorld::step(Ticks gameStep) {
@@ -77,15 +81,48 @@ void PhysicsWorld::moveBodies(float dt) {
     }
 }
 
-void PhysicsWorld::gatherCandidates() {
-    candidates_.clear();
+// What takes part changes when objects are switched on and off, marked for destruction, or
+// when colliders and bodies come and go; between such changes the list stands.
+void PhysicsWorld::refreshParticipants() const {
+    const std::uint64_t structure = engine_.structureVersion();
+    if (structure == seenStructure_ && version_ == seenVersion_) return;
+    seenStructure_ = structure;
+    seenVersion_ = version_;
+    participants_.clear();
     for (Collider* c : colliders_) {
-        if (!c->participates()) continue;
-        WorldShape shape = c->worldShape();
-        const Aabb bounds = boundsOf(shape);
-        if (!shapeUsable(*c, bounds)) continue;
-        candidates_.push_back({bounds, shape, c, c->attachedBody()});
+        if (c->participates()) participants_.push_back({c, c->attachedBody()});
     }
+}
+
+void PhysicsWorld::gatherCandidates() {
+    refreshParticipants();
+    // Ray casts refresh the list too; the sorted lists must follow whichever did.
+    if (seenStructure_ != sortedStructure_ || seenVersion_ != sortedVersion_) fixedDirty_ = true;
+    movers_.clear();
+    std::size_t fixed = 0;
+    for (const Participant& p : participants_) {
+        const Aabb& bounds = p.collider->placedBounds();
+        if (p.body) {
+            if (shapeUsable(*p.collider, bounds))
+                movers_.push_back({bounds, &p.collider->placedShape(), p.collider, p.body});
+            continue;
+        }
+        // A fixed collider that moved, resized or turned trigger or solid sorts them again.
+        if (fixed >= fixedBoundsSeen_.size()) {
+            fixedBoundsSeen_.push_back(bounds);
+            fixedTriggerSeen_.push_back(p.collider->isTrigger);
+            fixedDirty_ = true;
+        } else if (!(fixedBoundsSeen_[fixed] == bounds) ||
+                   fixedTriggerSeen_[fixed] != p.collider->isTrigger) {
+            fixedBoundsSeen_[fixed] = bounds;
+            fixedTriggerSeen_[fixed] = p.collider->isTrigger;
+            fixedDirty_ = true;
+        }
+        ++fixed;
+    }
+    fixedBoundsSeen_.resize(fixed);
+    fixedTriggerSeen_.resize(fixed);
+    if (fixedDirty_) sortFixed();
 }
 
 bool PhysicsWorld::shapeUsable(Collider& collider, const Aabb& bounds) const {
@@ -106,7 +143,7 @@ float along(Vec3 v, int axis) {
 }
 
 // The axis along which the colliders' centres spread widest: a route laid out along z
-// would make a sweep along x look at nearly every pair.
+// would make a sweep along x look at nearly every collider.
 int widestAxis(const std::vector<PhysicsWorld::Candidate>& candidates) {
     if (candidates.empty()) return 0;
     Vec3 lo = (candidates[0].bounds.min + candidates[0].bounds.max) * 0.5f, hi = lo;
@@ -122,33 +159,65 @@ int widestAxis(const std::vector<PhysicsWorld::Candidate>& candidates) {
 
 }  // namespace
 
-// Sort and sweep along the widest axis: only candidates whose extents meet along it are
-// looked at more closely, so a step costs about the number of colliders, not its square.
+void PhysicsWorld::sortFixed() {
+    fixedDirty_ = false;
+    sortedStructure_ = seenStructure_;
+    sortedVersion_ = seenVersion_;
+    fixedAll_.clear();
+    fixedTriggers_.clear();
+    for (const Participant& p : participants_) {
+        if (p.body || !shapeUsable(*p.collider, p.collider->placedBounds())) continue;
+        fixedAll_.push_back({p.collider->placedBounds(), &p.collider->placedShape(), p.collider,
+                             nullptr});
+    }
+    axis_ = widestAxis(fixedAll_);
+    const int axis = axis_;
+    std::sort(fixedAll_.begin(), fixedAll_.end(), [axis](const Candidate& a, const Candidate& b) {
+        return along(a.bounds.min, axis) < along(b.bounds.min, axis);
+    });
+    fixedAllReach_ = fixedTriggerReach_ = 0;
+    for (const Candidate& c : fixedAll_) {
+        const float reach = along(c.bounds.max, axis) - along(c.bounds.min, axis);
+        fixedAllReach_ = std::max(fixedAllReach_, reach);
+        if (!c.collider->isTrigger) continue;
+        fixedTriggers_.push_back(c);
+        fixedTriggerReach_ = std::max(fixedTriggerReach_, reach);
+    }
+}
+
+void PhysicsWorld::meet(const Candidate& a, const Candidate& b) {
+    // Colliders of one body never meet each other.
+    if (!(a.collider->isTrigger || b.collider->isTrigger) || a.body == b.body) return;
+    if (!a.bounds.overlaps(b.bounds) || !overlaps(*a.shape, *b.shape)) return;
+    const bool aFirst = a.collider->id_ < b.collider->id_;
+    const Candidate& low = aFirst ? a : b;
+    const Candidate& high = aFirst ? b : a;
+    overlaps_.push_back({low.collider->id_, high.collider->id_, low.collider, high.collider});
+}
+
+// The fixed colliders sorted by where they begin along the axis: those that can reach the
+// mover begin no earlier than the longest extent before it, and no later than its end.
+void PhysicsWorld::meetFixed(const Candidate& mover, const std::vector<Candidate>& fixed) {
+    if (fixed.empty()) return;
+    const float reach = &fixed == &fixedAll_ ? fixedAllReach_ : fixedTriggerReach_;
+    const float from = along(mover.bounds.min, axis_) - reach;
+    const float to = along(mover.bounds.max, axis_);
+    auto it = std::lower_bound(fixed.begin(), fixed.end(), from,
+                               [this](const Candidate& c, float v) {
+                                   return along(c.bounds.min, axis_) < v;
+                               });
+    for (; it != fixed.end() && along(it->bounds.min, axis_) <= to; ++it) meet(mover, *it);
+}
+
+// Only pairs with a body on one side and a trigger on one side can fire: moving colliders
+// meet the fixed ones through the sorted lists, and each other directly (there are few).
+// The pairs come out ordered by their ids whatever the order they were found in.
 void PhysicsWorld::findOverlaps() {
-    const int axis = widestAxis(candidates_);
-    std::sort(candidates_.begin(), candidates_.end(),
-              [axis](const Candidate& a, const Candidate& b) {
-                  const float am = along(a.bounds.min, axis), bm = along(b.bounds.min, axis);
-                  if (am != bm) return am < bm;
-                  return a.collider->id_ < b.collider->id_;
-              });
     overlaps_.clear();
-    for (std::size_t i = 0; i < candidates_.size(); ++i) {
-        const Candidate& a = candidates_[i];
-        for (std::size_t j = i + 1; j < candidates_.size(); ++j) {
-            const Candidate& b = candidates_[j];
-            if (along(b.bounds.min, axis) > along(a.bounds.max, axis)) break;
-            const bool anyTrigger = a.collider->isTrigger || b.collider->isTrigger;
-            const bool anyBody = a.body || b.body;
-            // Colliders of one body never meet each other.
-            if (!anyTrigger || !anyBody || a.body == b.body) continue;
-            if (!a.bounds.overlaps(b.bounds) || !overlaps(a.shape, b.shape)) continue;
-            const bool aFirst = a.collider->id_ < b.collider->id_;
-            const Candidate& low = aFirst ? a : b;
-            const Candidate& high = aFirst ? b : a;
-            overlaps_.push_back(
-                {low.collider->id_, high.collider->id_, low.collider, high.collider});
-        }
+    for (const Candidate& m : movers_)
+        meetFixed(m, m.collider->isTrigger ? fixedAll_ : fixedTriggers_);
+    for (std::size_t i = 0; i < movers_.size(); ++i) {
+        for (std::size_t j = i + 1; j < movers_.size(); ++j) meet(movers_[i], movers_[j]);
     }
     std::sort(overlaps_.begin(), overlaps_.end());
 }
@@ -214,11 +283,13 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Layer
     const Vec3 dir = direction * (1.0f / length);
     const Collider* bestCollider = nullptr;
     RayContact best{std::numeric_limits<float>::infinity(), {}};
-    for (Collider* c : colliders_) {
-        if (c->isTrigger || !c->participates() || !layerUsable(*c)) continue;
+    refreshParticipants();
+    for (const Participant& p : participants_) {
+        Collider* c = p.collider;
+        if (c->isTrigger || !layerUsable(*c)) continue;
         if ((layerMask & (LayerMask{1} << c->layer)) == 0) continue;
-        const WorldShape shape = c->worldShape();
-        if (!shapeUsable(*c, boundsOf(shape))) continue;
+        const WorldShape& shape = c->placedShape();
+        if (!shapeUsable(*c, c->placedBounds())) continue;
         const auto contact = intersectRay(shape, origin, dir, maxDistance);
         if (!contact) continue;
         // Equal distances go to the earlier collider, so the answer never depends on the

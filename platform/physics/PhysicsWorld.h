@@ -44,11 +44,13 @@ class PhysicsWorld : public PhysicsStep {
     void forgetPairsOf(const Collider& collider);
     void add(Body& body);
     void remove(Body& body);
+    // A collider was switched on or off: what takes part is looked at again.
+    void noteChange() { ++version_; }
 
     // A collider taking part in this step, placed in the world.
     struct Candidate {
         Aabb bounds;
-        WorldShape shape;
+        const WorldShape* shape;
         Collider* collider;
         Body* body;
     };
@@ -69,8 +71,12 @@ class PhysicsWorld : public PhysicsStep {
     };
 
     void moveBodies(float dt);
+    void refreshParticipants() const;
     void gatherCandidates();
+    void sortFixed();
     void findOverlaps();
+    void meetFixed(const Candidate& mover, const std::vector<Candidate>& fixed);
+    void meet(const Candidate& a, const Candidate& b);
     void collectEvents();
     void deliverEvents();
     bool shapeUsable(Collider& collider, const Aabb& bounds) const;
@@ -82,8 +88,32 @@ class PhysicsWorld : public PhysicsStep {
     std::uint64_t nextId_ = 1;
     std::vector<Pair> pairs_;  // overlapping trigger pairs after the last step, sorted
 
+    std::uint64_t version_ = 0;  // grows with every registration and switch
+
+    // What takes part, looked at again only when an object was activated, deactivated or
+    // marked for destruction, or a collider or body came, went or was switched.
+    struct Participant {
+        Collider* collider;
+        Body* body;
+    };
+    mutable std::vector<Participant> participants_;
+    mutable std::uint64_t seenStructure_ = ~std::uint64_t{0};
+    mutable std::uint64_t seenVersion_ = ~std::uint64_t{0};
+
+    // Colliders without a body never meet each other, so the fixed ones are kept sorted
+    // along one axis and sorted again only when one of them moved or changed; the solid
+    // ones are looked at only by moving triggers.
+    std::vector<Candidate> movers_;
+    std::vector<Candidate> fixedTriggers_;
+    std::vector<Candidate> fixedAll_;
+    std::vector<Aabb> fixedBoundsSeen_;
+    std::vector<bool> fixedTriggerSeen_;
+    float fixedTriggerReach_ = 0, fixedAllReach_ = 0;  // the longest extent along the axis
+    std::uint64_t sortedStructure_ = ~std::uint64_t{0}, sortedVersion_ = ~std::uint64_t{0};
+    int axis_ = 0;
+    bool fixedDirty_ = true;
+
     // Scratch kept between steps so that a step allocates nothing once warmed up.
-    std::vector<Candidate> candidates_;
     std::vector<Pair> overlaps_;
     std::vector<Pair> changed_;
     std::vector<Event> events_;

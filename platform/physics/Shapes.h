@@ -28,6 +28,7 @@ struct Aabb {
         return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
                min.z <= o.max.z && o.min.z <= max.z;
     }
+    bool operator==(const Aabb& o) const { return min == o.min && max == o.max; }
 };
 
 // Negative sizes and radii count by their magnitude.

@@ -9,4 +9,8 @@ WorldShape SphereCollider::worldShape() const {
     return makeWorldSphere(o.position(), o.rotation(), center, radius);
 }
 
+Collider::LocalShape SphereCollider::localShape() const {
+    return {center, {radius, 0, 0}};
+}
+
 }  // namespace bd

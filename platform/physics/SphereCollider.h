@@ -15,6 +15,9 @@ class SphereCollider : public Collider {
     float radius = 0.5f;
 
     WorldShape worldShape() const override;
+
+  protected:
+    LocalShape localShape() const override;
 };
 
 }  // namespace bd

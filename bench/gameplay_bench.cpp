@@ -1,0 +1,118 @@
+// The gameplay scene headless: one frame while the bus drives, and a whole level from the
+// scene start to the complete panel, as the scenario runner plays them.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/CommandTable.h"
+#include "app/GameSetup.h"
+#include "app/Session.h"
+#include "app/TempFolder.h"
+#include "app/Words.h"
+#include "platform/core/Engine.h"
+
+namespace {
+
+// Runs the script's lines; false at the first expectation that does not hold.
+bool run(bd::Session& session, std::string_view script) {
+    std::size_t at = 0;
+    while (at < script.size()) {
+        std::size_t end = script.find('\n', at);
+        if (end == std::string_view::npos) end = script.size();
+        const auto split = bd::splitWords(script.substr(at, end - at));
+        at = end + 1;
+        if (split.words.empty()) continue;
+        if (bd::parseCommand(split.words)(session)) return false;
+    }
+    return true;
+}
+
+// City level 0 up to the moment the driver has taken the bus.
+constexpr std::string_view kToTheBus = R"(set SpeedFineTrigger.speedLimit 140
+pref int Mode 1
+start GamePlay
+frames 1
+wait 3
+tap skipButton
+wait 3.1
+walk-to dumyBusOne[0]
+tap pickVihcle
+wait 3.1
+)";
+
+// From the bus to the complete panel.
+constexpr std::string_view kToTheEnd = R"(drive 80
+wait 7.2
+tap doorBtn
+wait-until visible doorCloseBtn within 30
+tap doorCloseBtn
+wait 20
+wait-until visible completePanel within 30
+)";
+
+bd::Session::Options options(const bd::TempFolder& folder) {
+    bd::Session::Options o;
+    o.start.dataFolder = folder.path();
+    return o;
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+
+// One frame of the gameplay scene while the player's bus rolls along the street: all
+// behaviours, physics and the traffic when it is on; no drawing. The counters give the
+// median and the 99th percentile of single frames in microseconds.
+void BM_GamePlayFrame(benchmark::State& state) {
+    const bd::TempFolder folder;
+    bd::Session session(bd::gameSetup(), options(folder));
+    if (!run(session, kToTheBus) || !run(session, "speed 30\nframes 60\n")) {
+        state.SkipWithError("the bus was not reached");
+        return;
+    }
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        session.frames(1);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (micros.size() < (1u << 20))
+            micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    state.counters["p50_us"] = percentile(micros, 0.5);
+    state.counters["p99_us"] = percentile(micros, 0.99);
+}
+BENCHMARK(BM_GamePlayFrame)->Unit(benchmark::kMicrosecond);
+
+// A whole city level: game time over wall time, from the scene start to the complete panel.
+void BM_WholeLevel(benchmark::State& state) {
+    double game = 0, wall = 0, cpu = 0;
+    for (auto _ : state) {
+        const bd::TempFolder folder;
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::clock_t c0 = std::clock();
+        bd::Session session(bd::gameSetup(), options(folder));
+        if (!run(session, kToTheBus) || !run(session, kToTheEnd)) {
+            state.SkipWithError("the level did not reach its complete panel");
+            return;
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        cpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
+        game += session.engine().clock().time();
+        wall += std::chrono::duration<double>(t1 - t0).count();
+    }
+    // Wall time includes the store's durable saves at the level's end (fsync): run with
+    // TMPDIR on a memory file system to measure the game rather than the disk.
+    state.counters["realtime_x"] = wall > 0 ? game / wall : 0;
+    state.counters["cputime_x"] = cpu > 0 ? game / cpu : 0;
+}
+BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
