@@ -14,6 +14,10 @@ void CloseDoorPrompt::onUpdate() {
     }
     if (!opened_) {
         opened_ = !openButton->activeSelf();
+        if (!opened_) return;
+        // Every walker, switched on or not: a group switched on later walks too.
+        for (PathFollower* walk : engine().findObjectsOfType<PathFollower>(true))
+            walkers_.push_back(walk->handleAs<PathFollower>());
         return;
     }
     if (!passengersSettled()) {
@@ -26,9 +30,18 @@ void CloseDoorPrompt::onUpdate() {
     shown_ = true;
 }
 
+// The arrival shows the open button in the sequence phase, after this frame's updates, and
+// a press is taken before the next frame's: looking only in onUpdate would miss a button
+// pressed the moment it came up, and the stop would never offer the close button.
+void CloseDoorPrompt::onLateUpdate() {
+    if (!offered_ && openButton) offered_ = openButton->activeInHierarchy();
+}
+
 bool CloseDoorPrompt::passengersSettled() const {
-    for (const PathFollower* walk : engine().findObjectsOfType<PathFollower>()) {
-        if (walk->enabled() && !walk->finished()) return false;
+    for (const Handle<PathFollower>& handle : walkers_) {
+        const PathFollower* walk = handle.get();
+        if (walk && walk->object().activeInHierarchy() && walk->enabled() && !walk->finished())
+            return false;
     }
     return true;
 }

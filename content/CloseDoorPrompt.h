@@ -1,9 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Behaviour.h"
+#include "platform/core/Handle.h"
 
 namespace bd {
 
+class PathFollower;
 class SceneObject;
 
 // Scene content of the stop: once the door has been opened (its button pressed and gone)
@@ -16,6 +20,7 @@ class CloseDoorPrompt : public Behaviour {
     float afterSeconds = 1.0f;
 
     void onUpdate() override;
+    void onLateUpdate() override;
     const TypeInfo& typeInfo() const override;
 
   private:
@@ -25,6 +30,8 @@ class CloseDoorPrompt : public Behaviour {
     bool opened_ = false;   // and pressed
     bool shown_ = false;
     float settled_ = 0;
+    // The walkers of the stop, gathered once when the door opens rather than every frame.
+    std::vector<Handle<PathFollower>> walkers_;
 };
 
 }  // namespace bd

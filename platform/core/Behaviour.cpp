@@ -28,9 +28,11 @@ SequenceHandle Behaviour::startSequence(Sequence sequence) {
         e.log().error("Cannot start a sequence on inactive object " + object().path());
         return {};
     }
-    // Forget finished sequences before the list grows, so it stays as long as what runs.
-    if (sequences_.size() >= 16) {
+    // Forget finished sequences once the list has doubled since it was last swept, so it
+    // stays within twice what runs and a start costs constant time however many run.
+    if (sequences_.size() >= sweepAt_) {
         std::erase_if(sequences_, [&](SequenceId id) { return !e.sequences().running(id); });
+        sweepAt_ = std::max<std::size_t>(kFirstSweep, 2 * sequences_.size());
     }
     const SequenceId id = e.sequences().adopt(std::move(sequence), this);
     sequences_.push_back(id);

@@ -65,7 +65,9 @@ class Behaviour : public Component {
     int updateSlot_ = -1;
     int lateUpdateSlot_ = -1;
     bool startQueued_ = false;
+    static constexpr std::size_t kFirstSweep = 16;
     std::vector<SequenceId> sequences_;
+    std::size_t sweepAt_ = kFirstSweep;
 };
 
 }  // namespace bd

@@ -277,6 +277,7 @@ void Engine::destroyNow(SceneObject& object) {
         o->destroyRequested_ = true;
         for (Behaviour* b : behavioursOf(*o)) {
             b->stopAllSequences();
+            delayedCalls_.cancelAll(*b);
             unlist(*b);
         }
         for (const auto& c : o->components()) {

@@ -1,5 +1,6 @@
 #include "platform/core/SequenceScheduler.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <exception>
@@ -86,7 +87,33 @@ void SequenceScheduler::stop(SequenceId id) {
     release(*slot, id.slot);
 }
 
+namespace {
+// A small heap is not worth rebuilding: its stale entries go as they come due.
+constexpr std::size_t kCompactFloor = 64;
+}  // namespace
+
+void SequenceScheduler::TimedHeap::push(const Timed& entry) {
+    entries.push_back(entry);
+    std::push_heap(entries.begin(), entries.end(), std::greater<Timed>{});
+}
+
+SequenceScheduler::Timed SequenceScheduler::TimedHeap::pop() {
+    std::pop_heap(entries.begin(), entries.end(), std::greater<Timed>{});
+    const Timed entry = entries.back();
+    entries.pop_back();
+    return entry;
+}
+
+void SequenceScheduler::compactIfStale(TimedHeap& heap) {
+    if (heap.entries.size() < kCompactFloor || heap.stale * 2 <= heap.entries.size()) return;
+    // (due, order) is a total order, so the rebuilt heap resumes in exactly the same order.
+    std::erase_if(heap.entries, [&](const Timed& entry) { return !find(entry.id); });
+    std::make_heap(heap.entries.begin(), heap.entries.end(), std::greater<Timed>{});
+    heap.stale = 0;
+}
+
 void SequenceScheduler::release(Slot& slot, std::uint32_t index) {
+    const Waiting waiting = std::exchange(slot.waiting, Waiting::None);
     slot.handle.destroy();
     slot.handle = {};
     slot.owner = nullptr;
@@ -94,6 +121,11 @@ void SequenceScheduler::release(Slot& slot, std::uint32_t index) {
     ++slot.generation;  // stale entries in the wait lists no longer match
     --liveCount_;
     freeSlots_.push_back(index);
+    if (waiting != Waiting::None) {
+        TimedHeap& heap = waiting == Waiting::Game ? gameWaits_ : realWaits_;
+        ++heap.stale;
+        compactIfStale(heap);
+    }
 }
 
 void SequenceScheduler::resume(SequenceId id) {
@@ -109,9 +141,11 @@ void SequenceScheduler::resume(SequenceId id) {
 }
 
 void SequenceScheduler::waitGame(SequenceId id, double seconds) {
+    if (Slot* slot = find(id)) slot->waiting = Waiting::Game;
     gameWaits_.push({gameTime_ + secondsToTicks(seconds), order_++, frame_, id});
 }
 void SequenceScheduler::waitReal(SequenceId id, double seconds) {
+    if (Slot* slot = find(id)) slot->waiting = Waiting::Real;
     realWaits_.push({realTime_ + secondsToTicks(seconds), order_++, frame_, id});
 }
 void SequenceScheduler::waitEndOfFrame(SequenceId id) {
@@ -129,17 +163,25 @@ void SequenceScheduler::beginFrame(std::int64_t frame, Ticks gameTime, Ticks rea
 
 void SequenceScheduler::runHeap(TimedHeap& heap, Ticks now) {
     std::vector<Timed> notYet;  // due, but begun this frame
-    while (!heap.empty() && heap.top().due <= now) {
-        const Timed entry = heap.top();
-        heap.pop();
-        if (!find(entry.id)) continue;  // stopped while waiting
+    while (!heap.entries.empty() && heap.entries.front().due <= now) {
+        const Timed entry = heap.pop();
+        Slot* slot = find(entry.id);
+        if (!slot) {  // stopped while waiting
+            if (heap.stale > 0) --heap.stale;
+            continue;
+        }
         if (entry.frame >= frame_) {
             notYet.push_back(entry);
             continue;
         }
+        slot->waiting = Waiting::None;
         resume(entry.id);
     }
-    for (const Timed& entry : notYet) heap.push(entry);
+    // One stopped meanwhile was counted stale; it is simply not put back, and the count
+    // is only a hint for when to rebuild.
+    for (const Timed& entry : notYet) {
+        if (find(entry.id)) heap.push(entry);
+    }
 }
 
 void SequenceScheduler::runDue() {

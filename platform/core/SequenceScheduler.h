@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <queue>
 #include <utility>
 #include <vector>
 
@@ -14,6 +13,9 @@ class Behaviour;
 
 // Keeps every started sequence and resumes it when its wait is over. Waits on time sit
 // in a heap ordered by due time, so a waiting sequence costs nothing until it is due.
+// Stopping a waiting sequence leaves a stale entry in its heap; once stale entries are
+// more than half a heap it is rebuilt without them, so stopped sequences (an endless wait
+// among them) hold nothing for long.
 class SequenceScheduler {
   public:
     SequenceScheduler() = default;
@@ -34,6 +36,8 @@ class SequenceScheduler {
     void stop(SequenceId id);
     bool running(SequenceId id) const;
     std::size_t runningCount() const { return liveCount_; }
+    // Entries in the two time heaps, waiting or stale: what the waits hold on to.
+    std::size_t timedWaitEntries() const { return gameWaits_.entries.size() + realWaits_.entries.size(); }
 
     // Called by the waits from inside a sequence.
     void waitGame(SequenceId id, double seconds);
@@ -48,6 +52,7 @@ class SequenceScheduler {
     void runEndOfFrame();
 
   private:
+    enum class Waiting : std::uint8_t { None, Game, Real };
     struct Slot {
         Sequence::Handle handle;
         Behaviour* owner = nullptr;
@@ -55,6 +60,7 @@ class SequenceScheduler {
         bool live = false;
         bool resuming = false;
         bool stopRequested = false;
+        Waiting waiting = Waiting::None;  // which time heap holds its entry
     };
     struct Timed {
         Ticks due;
@@ -69,13 +75,19 @@ class SequenceScheduler {
         std::int64_t frame;
         SequenceId id;
     };
-    using TimedHeap = std::priority_queue<Timed, std::vector<Timed>, std::greater<Timed>>;
+    struct TimedHeap {
+        std::vector<Timed> entries;  // a min-heap on (due, order)
+        std::size_t stale = 0;       // entries whose sequence was stopped
+        void push(const Timed& entry);
+        Timed pop();
+    };
 
     Slot* find(SequenceId id);
     const Slot* find(SequenceId id) const;
     void resume(SequenceId id);
     void release(Slot& slot, std::uint32_t index);
     void runHeap(TimedHeap& heap, Ticks now);
+    void compactIfStale(TimedHeap& heap);
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;

@@ -18,6 +18,10 @@ class Stepper : public Behaviour {
         co_await WaitForSeconds{seconds};
         steps.push_back("end@" + frameText());
     }
+    Sequence named(std::string label, double seconds) {
+        co_await WaitForSeconds{seconds};
+        steps.push_back(label + "@" + frameText());
+    }
     Sequence realWait(double seconds) {
         co_await WaitForSecondsRealtime{seconds};
         steps.push_back("real@" + frameText());
@@ -213,6 +217,35 @@ TEST_F(SequenceTest, WaitLongerThanAnyRunNeverEnds) {
         obj.destroy();
         host.runFrames(1);
     }
+}
+
+TEST_F(SequenceTest, StoppedWaitsDoNotPileUp) {
+    for (const bool real : {false, true}) {
+        SCOPED_TRACE(real ? "real time" : "game time");
+        for (int i = 0; i < 10'000; ++i) {
+            const double forever = std::numeric_limits<double>::infinity();
+            auto h = stepper->startSequence(real ? stepper->realWait(forever)
+                                                 : stepper->gameWait(forever));
+            stepper->stopSequence(h);
+        }
+        EXPECT_EQ(engine.sequences().runningCount(), 0u);
+        EXPECT_LT(engine.sequences().timedWaitEntries(), 200u);
+    }
+}
+
+TEST_F(SequenceTest, WaitsResumeInOrderAfterTheHeapIsRebuilt) {
+    // Kept: a at 1 s, b at 0.5 s, c at 1 s (after a). 300 stopped waits in between.
+    std::vector<SequenceHandle> dropped;
+    stepper->startSequence(stepper->named("a", 1));
+    for (int i = 0; i < 150; ++i) dropped.push_back(stepper->startSequence(stepper->gameWait(0.7)));
+    stepper->startSequence(stepper->named("b", 0.5));
+    for (int i = 0; i < 150; ++i) dropped.push_back(stepper->startSequence(stepper->gameWait(0.2)));
+    stepper->startSequence(stepper->named("c", 1));
+    for (auto& h : dropped) h.stop();
+    EXPECT_LT(engine.sequences().timedWaitEntries(), 64u);
+    stepper->steps.clear();
+    host.runFrames(60);
+    EXPECT_EQ(stepper->steps, (std::vector<std::string>{"b@30", "a@60", "c@60"}));
 }
 
 TEST_F(SequenceTest, EmptySequenceStartsNothingAndReachesNoOther) {

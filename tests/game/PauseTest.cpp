@@ -80,12 +80,15 @@ TEST(PauseTest, homeAndRestartFromThePausedGameRunTheClockAgain) {
 
 TEST(PauseTest, restartReloadsTheSceneAfterEightSeconds) {
     Options run(mode::City);
-    const GameManager* before = &run.gm();
+    // By handle, not address: the reloaded controller may well reuse the old one's memory.
+    const Handle<GameManager> before = run.gm().handleAs<GameManager>();
     run.gm().RestartGame();
     run.seconds(7.98);
-    EXPECT_EQ(&run.gm(), before);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(&run.gm(), before.get());
     run.seconds(0.04);
-    EXPECT_NE(&run.gm(), before);
+    EXPECT_FALSE(before) << "the old controller is still loaded";
+    EXPECT_NO_THROW(run.gm());
     EXPECT_FALSE(run.gm().loadingPanel->activeSelf());
 }
 

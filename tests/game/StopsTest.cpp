@@ -13,6 +13,7 @@
 #include "platform/media/AnimationController.h"
 #include "platform/media/SoundSource.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Button.h"
 #include "tests/game/StopFixture.h"
 
 namespace bd::test {
@@ -89,6 +90,22 @@ TEST(StopsTest, BoardingPassengersRaiseCoinsAndThenTheCloseButtonComesUp) {
     EXPECT_TRUE(gm.doorCloseBtn->activeSelf());
     for (PathFollower* walk : run.engine.findObjectsOfType<PathFollower>())
         EXPECT_TRUE(walk->finished()) << walk->object().path();
+}
+
+// The door button pressed in the very frame it comes up, before any other frame has run:
+// the close-door button must still follow the door's opening.
+TEST(StopsTest, APressTheMomentTheDoorButtonIsUpStillBringsTheCloseButton) {
+    StopRun run;
+    run.takeBus(mode::City, 0, 0);
+    run.arrive(mode::City, 0);
+    GameManager& gm = run.gm();
+    for (int frame = 0; frame < 60 * 20 && !gm.doorBtn->activeSelf(); ++frame) run.host.runFrames(1);
+    ASSERT_TRUE(gm.doorBtn->activeSelf());
+    gm.doorBtn->getComponent<Button>()->press();
+    ASSERT_FALSE(gm.doorBtn->activeSelf());
+    for (int frame = 0; frame < 60 * 40 && !gm.doorCloseBtn->activeSelf(); ++frame)
+        run.host.runFrames(1);
+    EXPECT_TRUE(gm.doorCloseBtn->activeSelf());
 }
 
 // One pop-up at a time, of either kind: requests while one shows are dropped, not queued.
