@@ -67,6 +67,10 @@ void AdmobAdManager::ShowAdmobInterstitialAd() {
 // Runs on the manager, so it outlives the scene of whoever asked.
 Sequence AdmobAdManager::showInstersitialAd() {
     if (showLoadingAdsPanel) co_await WaitForSecondsRealtime{2};
+    // A request while the held interstitial is still up waits for it to close: the load it
+    // would start destroys the ad on the screen, whose closed event would then never come.
+    while (_interstitialAd && ads().fullScreenAd() == _interstitialAd.get())
+        co_await WaitForNextFrame{};
     if (_interstitialAd && _interstitialAd->canShowAd()) {
         _interstitialAd->show();
         co_return;

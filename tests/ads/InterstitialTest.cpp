@@ -215,6 +215,35 @@ TEST_F(InterstitialTest, TheShowSequenceOutlivesTheSceneOfTheCaller) {
     EXPECT_EQ(calls(AdFormat::Interstitial, "show"), 1);
 }
 
+// A show request while the held interstitial is still up (opened, not yet closed) waits
+// for it to close instead of destroying it under the player's eyes: the shown ad reports
+// closed, its closed handler reloads, and no app-open ad follows a trip to the background.
+TEST(InterstitialOverlap, AShowRequestWhileTheAdIsUpWaitsForItToClose) {
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "with the trip to the background" : "without it");
+        InterstitialRun t;
+        t.settings(AdFormat::Interstitial).background = background;
+        t.reach(State::Ready);
+        t.manager->ShowAdmobInterstitialAd();
+        t.frames(3);
+        ASSERT_TRUE(t.logged(LogLevel::Info, "Intersitial ad opened"));
+        t.manager->ShowAdmobInterstitialAd();
+        t.frames(3);
+        EXPECT_EQ(t.calls(AdFormat::Interstitial, "destroy"), 0);
+        EXPECT_NE(t.ads().fullScreenAd(), nullptr);
+        t.seconds(5.5);
+        EXPECT_EQ(t.logCount("intersitial ad closed"), 1);
+        EXPECT_EQ(std::count(t.adEvents.begin(), t.adEvents.end(), Seen{"interstitial", "closed"}), 1);
+        EXPECT_EQ(t.calls(AdFormat::Interstitial, "show"), 1);
+        EXPECT_EQ(t.calls(AdFormat::Interstitial, "destroy"), 1);  // the spent ad, by the reload
+        EXPECT_FALSE(t.probe().wentToBackground());
+        EXPECT_EQ(t.calls(AdFormat::AppOpen, "show"), 0);
+        EXPECT_EQ(t.ads().fullScreenAd(), nullptr);
+        t.seconds(1);
+        EXPECT_EQ(t.state(), State::Ready);
+    }
+}
+
 TEST_F(InterstitialTest, APaidInterstitialLogsItsRevenueAndSendsAdRevenue) {
     settings(AdFormat::Interstitial).paidMicros = 750;
     settings(AdFormat::Interstitial).paidCurrency = "EUR";
