@@ -7,4 +7,4 @@ scripts/setup.sh
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUSDRIVE_WERROR=ON \
     -DBUSDRIVE_BENCH=OFF
 cmake --build build-release
-ctest --test-dir build-release --output-on-failure -j "$(nproc)"
+scripts/with-display.sh ctest --test-dir build-release --output-on-failure -j "$(nproc)"

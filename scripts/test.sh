@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUSDRIVE_SANITIZE=ON -DBUSDRIVE_WERROR=ON
 cmake --build build-test
-ctest --test-dir build-test --output-on-failure -j "$(nproc)"
+scripts/with-display.sh ctest --test-dir build-test --output-on-failure -j "$(nproc)"
