@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "platform/core/HeadlessHost.h"
 #include "platform/core/SceneObject.h"
 #include "platform/window/InterfacePainter.h"
+
+#include <stb/stb_image_write.h>
 
 namespace bd::test {
 
@@ -25,7 +28,11 @@ class WindowFixture : public ::testing::Test {
     static constexpr int kWidth = 1280, kHeight = 720;
 
     void SetUp() override {
-        ASSERT_TRUE(glfwInit()) << "no display: the window tests run under Xvfb";
+        // GLFW stays initialised for the rest of the process: the GL driver it loads then
+        // stays loaded, and what the driver keeps for itself is known by its library's name
+        // (LeakSuppressions.cpp) instead of an unloaded module's.
+        static const bool initialised = glfwInit() == GLFW_TRUE;
+        ASSERT_TRUE(initialised) << "no display: the window tests run under Xvfb";
         glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
         glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
@@ -39,7 +46,6 @@ class WindowFixture : public ::testing::Test {
     void TearDown() override {
         painter.reset();
         if (window_) glfwDestroyWindow(window_);
-        glfwTerminate();
     }
 
     void start(SceneBuilder builder) {
@@ -65,6 +71,15 @@ class WindowFixture : public ::testing::Test {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
         return rgb;
+    }
+    // With BUSDRIVE_SCREENSHOTS set to a folder, the picture drawn last is written there
+    // as NAME.png, to look at.
+    void screenshot(const std::string& name) const {
+        const char* folder = std::getenv("BUSDRIVE_SCREENSHOTS");
+        if (!folder || !*folder) return;
+        const std::string path = std::string(folder) + "/" + name + ".png";
+        stbi_flip_vertically_on_write(1);
+        stbi_write_png(path.c_str(), width, height, 3, pixels().data(), width * 3);
     }
     void tap(float x, float y) {
         painter->pointer(true, x, y);
