@@ -170,13 +170,51 @@ Behaviour& controllerFor(Session& s, const std::string& operation) {
     return *found[0];
 }
 
+const char* argumentName(TypeInfo::Argument a) {
+    switch (a) {
+        case TypeInfo::Argument::Int:
+            return "an INT";
+        case TypeInfo::Argument::Float:
+            return "a FLOAT";
+        case TypeInfo::Argument::Text:
+            return "a TEXT";
+        case TypeInfo::Argument::None:
+            break;
+    }
+    return "no argument";
+}
+
+// The argument is kept as its word until the operation is known: "3" is an INT for one
+// operation, a FLOAT for another and a TEXT for a third.
+void callWith(Behaviour& b, const TypeInfo::Operation& op, const std::optional<std::string>& word) {
+    const std::string what = "call: " + b.typeName() + "." + op.name;
+    if (op.argument == TypeInfo::Argument::None) {
+        if (word) throw ScriptError(what + " takes no argument");
+        op.call(b, 0);
+        return;
+    }
+    if (!word) throw ScriptError(what + " takes " + argumentName(op.argument));
+    Args value("call [TYPE.]OPERATION [INT|FLOAT|TEXT]", {*word});
+    switch (op.argument) {
+        case TypeInfo::Argument::Int:
+            op.call(b, value.int32("INT"));
+            break;
+        case TypeInfo::Argument::Float:
+            op.callFloat(b, value.floatNumber("FLOAT"));
+            break;
+        default:
+            op.callText(b, *word);
+            break;
+    }
+}
+
 Step call(Args& args) {
     const std::string target = args.word("[TYPE.]OPERATION");
     std::optional<MemberRef> ref;
     if (target.find('.') != std::string::npos) ref = parseMemberRef(target);
     const std::string operation = ref ? ref->member : target;
-    std::optional<int> argument;
-    if (!args.empty()) argument = args.int32("INT");
+    std::optional<std::string> argument;
+    if (!args.empty()) argument = args.word("ARGUMENT");
     return [ref, operation, argument](Session& s) {
         Behaviour& b = ref ? findBehaviour(s.engine(), *ref) : controllerFor(s, operation);
         const TypeInfo& info = b.typeInfo();
@@ -187,13 +225,25 @@ Step call(Args& args) {
             throw ScriptError("call: " + info.name() + " has no operation " + operation +
                               (names.empty() ? "" : " (it has " + names + ")"));
         }
-        if (op->takesInt && !argument) {
-            throw ScriptError("call: " + info.name() + "." + operation + " takes an INT");
-        }
-        if (!op->takesInt && argument) {
-            throw ScriptError("call: " + info.name() + "." + operation + " takes no argument");
-        }
-        op->call(b, argument.value_or(0));
+        callWith(b, *op, argument);
+        return done();
+    };
+}
+
+// What a scene's own script does to a panel: switch the object on or off.
+Step activate(Args& args, bool on) {
+    std::string name = args.word("OBJECT");
+    return [name, on](Session& s) {
+        findObject(s.engine(), name).setActive(on);
+        return done();
+    };
+}
+
+Step timescale(Args& args) {
+    const double v = args.number("V");
+    if (v < 0 || v > 100) args.fail("V must lie in 0..100");
+    return [v](Session& s) {
+        s.engine().clock().setTimeScale(static_cast<float>(v));
         return done();
     };
 }
@@ -256,8 +306,16 @@ void addActionCommands(CommandTable& t) {
     t.add({"wait-until", "wait-until EXPECTATION within S",
            "run frames until the expectation holds; fail after S seconds", waitUntil});
     t.add({"tap", "tap OBJECT", "press the button on OBJECT", tap});
-    t.add({"call", "call [TYPE.]OPERATION [INT]",
+    t.add({"call", "call [TYPE.]OPERATION [INT|FLOAT|TEXT]",
            "call an operation (default TYPE: the scene's controller)", call});
+    t.add({"activate", "activate OBJECT", "switch the object on", [](Args& a) {
+               return activate(a, true);
+           }});
+    t.add({"deactivate", "deactivate OBJECT", "switch the object off", [](Args& a) {
+               return activate(a, false);
+           }});
+    t.add({"timescale", "timescale V", "set the time scale (0 stands game time still)",
+           timescale});
     t.add({"type", "type OBJECT TEXT", "edit an input field as the player would", type});
     t.add({"move", "move OBJECT TARGET, move OBJECT X Y Z", "place OBJECT", move});
     t.add({"pointer", "pointer down|up", "press or release the primary pointer", pointer});

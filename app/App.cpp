@@ -30,13 +30,16 @@ std::string_view prefKindName(PrefChangeKind kind) {
             return "string";
         case PrefChangeKind::Save:
             return "save";
+        case PrefChangeKind::Delete:
+            return "delete";
     }
     return "save";
 }
 }  // namespace
 
 App::App(const GameSetup& game, const RunStart& start, Hooks hooks)
-    : hooks_(std::move(hooks)),
+    : record_(hooks.questions),
+      hooks_(std::move(hooks)),
       dataFolder_(start.dataFolder),
       seed_(start.seed),
       engine_(std::make_unique<Engine>()) {
@@ -74,6 +77,8 @@ App::App(const GameSetup& game, const RunStart& start, Hooks hooks)
     store_->setObserver([&e](const PrefChange& c) {
         if (c.kind == PrefChangeKind::Save) {
             e.changes().emit("pref-save", "");
+        } else if (c.kind == PrefChangeKind::Delete) {
+            e.changes().emit("pref-delete", c.key);
         } else {
             e.changes().emit("pref-set", c.key, std::string(prefKindName(c.kind)) + " " + c.value);
         }
@@ -131,9 +136,7 @@ void App::crash() {
 
 std::string App::storeProblem() const {
     if (!store_ || store_->isPersistent()) return {};
-    for (auto it = record_.logs().rbegin(); it != record_.logs().rend(); ++it) {
-        if (it->subject == "error") return it->value;
-    }
+    if (auto error = record_.lastLog("error")) return *error;
     return "the preferences cannot be kept in " + dataFolder_.string();
 }
 

@@ -36,6 +36,8 @@ class App {
         std::function<void(Behaviour&)> beforeCreate;
         // Sees every observable change of the run, with the engine's clock.
         std::function<void(const Clock&, const Change&)> onChange;
+        // What a script will ask of the run's record; none: a window of the latest.
+        std::shared_ptr<const RecordQuestions> questions;
     };
 
     App(const GameSetup& game, const RunStart& start, Hooks hooks);

@@ -41,6 +41,7 @@ const CommandTable& expectations() {
         CommandTable t;
         addStateExpectations(t);
         addRecordExpectations(t);
+        addPoseExpectations(t);
         return t;
     }();
     return table;

@@ -51,5 +51,6 @@ void addRunCommands(CommandTable& table);
 void addExpectCommands(CommandTable& table);
 void addStateExpectations(CommandTable& table);
 void addRecordExpectations(CommandTable& table);
+void addPoseExpectations(CommandTable& table);
 
 }  // namespace bd

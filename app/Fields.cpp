@@ -26,6 +26,10 @@ bool sameNumber(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string fieldText(const Behaviour& behaviour, const std::string& field) {
+    // Every behaviour can be switched off; a type registers `enabled` only to say more.
+    if (field == "enabled" && !behaviour.typeInfo().findField(field)) {
+        return behaviour.enabled() ? "true" : "false";
+    }
     return fieldOf(behaviour, field).get(behaviour);
 }
 

@@ -9,7 +9,7 @@ class Engine;
 struct FieldContext;
 
 // Reading and writing a behaviour's registered fields as text, for `set` and
-// `expect field`. Both throw ScriptError for a field the type does not have; setField
+// `expect field` (which also reads `enabled` of any behaviour). Both throw ScriptError for a field the type does not have; setField
 // also for a text that is not a value of the field.
 std::string fieldText(const Behaviour& behaviour, const std::string& field);
 void setField(Behaviour& behaviour, const std::string& field, const std::string& text,

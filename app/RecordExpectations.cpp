@@ -7,8 +7,6 @@
 namespace bd {
 
 namespace {
-using Entries = std::vector<RunRecord::Entry>;
-
 std::optional<Failure> holds(bool ok, std::string expected, std::string found) {
     if (ok) return std::nullopt;
     return Failure{std::move(expected), std::move(found)};
@@ -18,41 +16,21 @@ std::string plural(std::size_t n, const std::string& what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
-std::size_t countOf(const Entries& entries, const std::string& subject) {
-    std::size_t n = 0;
-    for (const auto& e : entries) n += e.subject == subject ? 1 : 0;
-    return n;
-}
-
 Step log(Args& args, bool wanted) {
     const std::string level = args.choice("LEVEL", {"info", "warning", "error"});
     std::string text = args.word("TEXT");
+    if (RecordQuestions* q = RecordQuestions::gathering()) q->logs.insert({level, text});
     return [level, text, wanted](Session& s) {
-        const Entries& logs = s.app().record().logs();
-        const RunRecord::Entry* last = nullptr;
-        bool written = false;
-        for (const auto& e : logs) {
-            if (e.subject != level) continue;
-            last = &e;
-            written = written || e.value == text;
-        }
+        const RunRecord& record = s.app().record();
+        const bool written = record.logWritten(level, text);
         if (wanted) {
-            return holds(
-                written, level + " line " + inQuotes(text),
-                last ? "no such line; the last " + level + " line was " + inQuotes(last->value)
-                     : "no " + level + " line at all");
+            const auto last = record.lastLog(level);
+            return holds(written, level + " line " + inQuotes(text),
+                         last ? "no such line; the last " + level + " line was " + inQuotes(*last)
+                              : "no " + level + " line at all");
         }
         return holds(!written, "no " + level + " line " + inQuotes(text), "it was written");
     };
-}
-
-// The parameters of an event, "k=v;k=v", hold every wanted "k=v".
-bool hasParameters(const std::string& params, const std::vector<std::string>& wanted) {
-    const std::string padded = ";" + params + ";";
-    for (const std::string& w : wanted) {
-        if (padded.find(";" + w + ";") == std::string::npos) return false;
-    }
-    return true;
 }
 
 Step event(Args& args) {
@@ -63,18 +41,15 @@ Step event(Args& args) {
             args.fail("\"" + p + "\" is not PARAM=VALUE");
         }
     }
+    if (RecordQuestions* q = RecordQuestions::gathering()) q->events.insert({name, params});
     return [name, params](Session& s) {
-        const Entries& events = s.app().record().events();
-        std::string seen;
-        for (const auto& e : events) {
-            if (e.subject != name) continue;
-            if (hasParameters(e.value, params)) return holds(true, {}, {});
-            seen = e.value;
-        }
+        const RunRecord& record = s.app().record();
+        if (record.eventSent(name, params)) return holds(true, {}, {});
         std::string expected = "event " + name;
         for (std::size_t i = 0; i < params.size(); ++i)
             expected += (i ? ";" : " with ") + params[i];
-        const std::size_t n = countOf(events, name);
+        const std::size_t n = record.eventCount(name);
+        const std::string seen = record.lastEventParameters(name).value_or("");
         return holds(false, expected,
                      n == 0 ? "no " + name + " event"
                             : plural(n, name + " event") + ", the last with " +
@@ -86,7 +61,7 @@ Step events(Args& args) {
     std::string name = args.word("NAME");
     const std::int64_t wanted = args.count("N");
     return [name, wanted](Session& s) {
-        const std::size_t n = countOf(s.app().record().events(), name);
+        const std::size_t n = s.app().record().eventCount(name);
         return holds(n == static_cast<std::size_t>(wanted),
                      plural(static_cast<std::size_t>(wanted), name + " event"),
                      plural(n, name + " event"));
@@ -96,7 +71,7 @@ Step events(Args& args) {
 Step noEvent(Args& args) {
     std::string name = args.word("NAME");
     return [name](Session& s) {
-        const std::size_t n = countOf(s.app().record().events(), name);
+        const std::size_t n = s.app().record().eventCount(name);
         return holds(n == 0, "no " + name + " event", plural(n, name + " event"));
     };
 }
@@ -112,19 +87,12 @@ std::string format(Args& args) {
     return f;
 }
 
-std::string firstWord(const std::string& call) {
-    return call.substr(0, call.find(' '));
-}
-
 Step adCalls(Args& args) {
     std::string f = format(args);
     std::string call = args.choice("the call", {"load", "show", "destroy"});
     const std::int64_t wanted = args.count("N");
     return [f, call, wanted](Session& s) {
-        std::size_t n = 0;
-        for (const auto& e : s.app().record().adCalls()) {
-            n += e.subject == f && firstWord(e.value) == call ? 1 : 0;
-        }
+        const std::size_t n = s.app().record().adCallCount(f, call);
         const std::string what = f + " " + call + " call";
         return holds(n == static_cast<std::size_t>(wanted),
                      plural(static_cast<std::size_t>(wanted), what), plural(n, what));
@@ -135,14 +103,34 @@ Step adUnit(Args& args) {
     std::string f = format(args);
     std::string unit = args.word("ID");
     return [f, unit](Session& s) {
-        std::optional<std::string> last;
-        for (const auto& e : s.app().record().adCalls()) {
-            if (e.subject == f && firstWord(e.value) == "load") {
-                last = e.value.size() > 5 ? e.value.substr(5) : std::string();
-            }
-        }
+        const std::optional<std::string> last = s.app().record().lastLoadUnit(f);
         return holds(last == unit, "the last " + f + " load for unit " + inQuotes(unit),
                      last ? "unit " + inQuotes(*last) : "no " + f + " load");
+    };
+}
+
+// Saved: a save came after the key's last set in this run, so the value is as durable as
+// a save makes it; the write-through alone does not count.
+Step saved(Args& args) {
+    std::string key = args.word("KEY");
+    return [key](Session& s) {
+        const RunRecord& record = s.app().record();
+        std::string found;
+        if (!record.prefWritten(key)) {
+            found = "pref " + key + " not set in this run";
+        } else if (!record.prefSavedSinceSet(key)) {
+            found = "pref " + key + (record.anySave() ? " set again after the last save"
+                                                      : " set, and no save in this run");
+        }
+        return holds(found.empty(), "pref " + key + " saved", found);
+    };
+}
+
+Step unwritten(Args& args) {
+    std::string key = args.word("KEY");
+    return [key](Session& s) {
+        return holds(!s.app().record().prefWritten(key), "pref " + key + " not written in this run",
+                     "pref " + key + " written");
     };
 }
 }  // namespace
@@ -161,6 +149,8 @@ void addRecordExpectations(CommandTable& t) {
            "the game made exactly N such calls to the ad SDK", adCalls});
     t.add({"ad-unit", "expect ad-unit FORMAT ID", "the unit of the last load of that format",
            adUnit});
+    t.add({"saved", "expect saved KEY", "a save came after the key's last set in this run", saved});
+    t.add({"unwritten", "expect unwritten KEY", "the key was not set in this run", unwritten});
 }
 
 }  // namespace bd

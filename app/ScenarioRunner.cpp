@@ -31,7 +31,8 @@ std::string when(App& app) {
 
 // Parses every line; the first bad one is reported and nothing is returned.
 std::optional<std::vector<ParsedLine>> parseAll(std::string_view script, const std::string& file,
-                                                std::ostream& out) {
+                                                RecordQuestions& questions, std::ostream& out) {
+    const RecordQuestions::Gather gather(questions);
     std::vector<ParsedLine> lines;
     std::size_t start = 0;
     for (int number = 1; start <= script.size(); ++number) {
@@ -92,7 +93,8 @@ int runLines(const std::vector<ParsedLine>& lines, const std::string& file, Sess
 
 int runScenario(std::string_view script, const std::string& file, const GameSetup& game,
                 const ScenarioOptions& options, std::ostream& out, std::ostream& log) {
-    const auto lines = parseAll(script, file, out);
+    auto questions = std::make_shared<RecordQuestions>();
+    const auto lines = parseAll(script, file, *questions, out);
     if (!lines) return kScenarioBad;
 
     std::optional<TempFolder> temp;
@@ -109,6 +111,7 @@ int runScenario(std::string_view script, const std::string& file, const GameSetu
     }
     so.trace = options.trace;
     so.label = file;
+    so.questions = std::move(questions);
     if (!options.quiet) {
         so.onChange = [&log, &file](const Change& c) {
             if (c.kind == "log" && c.subject != "info") {

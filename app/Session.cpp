@@ -24,6 +24,7 @@ void Session::open(const RunStart& start, const char* how) {
         if (options_.trace) options_.trace->write(clock, c);
         if (options_.onChange) options_.onChange(c);
     };
+    hooks.questions = options_.questions;
     app_ = std::make_unique<App>(game_, start, std::move(hooks));
     ++runs_;
 }

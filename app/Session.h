@@ -24,6 +24,8 @@ class Session {
         std::string label;  // names the runs in the trace: the script file
         // Sees every change of every run (the runner echoes log lines with it).
         std::function<void(const Change&)> onChange;
+        // A script's questions to every run's record (see RunRecord).
+        std::shared_ptr<const RecordQuestions> questions;
     };
 
     Session(GameSetup game, Options options);

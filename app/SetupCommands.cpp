@@ -37,8 +37,14 @@ Step start(Args& args) {
 }
 
 Step pref(Args& args) {
-    const std::string kind = args.choice("the kind", {"int", "float", "string"});
+    const std::string kind = args.choice("the kind", {"int", "float", "string", "delete"});
     std::string key = args.word("KEY");
+    if (kind == "delete") {
+        return [key](Session& s) -> std::optional<Failure> {
+            s.app().store().deleteKey(key);
+            return std::nullopt;
+        };
+    }
     if (kind == "int") {
         const int v = args.int32("VALUE");
         return [key, v](Session& s) -> std::optional<Failure> {
@@ -145,7 +151,8 @@ Step zone(Args& args) {
 
 void addSetupCommands(CommandTable& t) {
     t.add({"start", "start SCENE", "begin the app, then load SCENE before the first frame", start});
-    t.add({"pref", "pref int|float|string KEY VALUE", "write a preference", pref});
+    t.add({"pref", "pref int|float|string KEY VALUE, pref delete KEY",
+           "write or delete a preference", pref});
     t.add({"set", "set [OBJECT:]TYPE.FIELD VALUE",
            "set a field (a scene value before the behaviour is created)", set});
     t.add({"seed", "seed N", "seed the random source", seed});

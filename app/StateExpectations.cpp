@@ -2,16 +2,20 @@
 #include <cmath>
 
 #include "app/CommandTable.h"
+#include "app/ComponentFields.h"
 #include "app/Fields.h"
 #include "app/ObjectLookup.h"
 #include "app/PrefText.h"
+#include "app/ScreenText.h"
 #include "app/ScriptError.h"
 #include "app/Session.h"
 #include "app/Words.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/media/SoundSource.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace bd {
@@ -112,7 +116,9 @@ Step field(Args& args) {
     MemberRef ref = parseMemberRef(args.word("[OBJECT:]TYPE.FIELD"));
     std::string wanted = args.word("VALUE");
     return [ref, wanted](Session& s) {
-        const std::string found = fieldText(findBehaviour(s.engine(), ref), ref.member);
+        const std::optional<std::string> engineText = engineFieldText(s.engine(), ref);
+        const std::string found =
+            engineText ? *engineText : fieldText(findBehaviour(s.engine(), ref), ref.member);
         return holds(sameFieldText(found, wanted), ref.text() + " " + inQuotes(wanted),
                      inQuotes(found));
     };
@@ -134,6 +140,67 @@ Step sound(Args& args, bool wanted) {
         }
         return holds(playing == wanted, name + (wanted ? " playing" : " silent"),
                      name + (playing ? " playing " + inQuotes(clip) : " silent"));
+    };
+}
+
+// Restarted: started again while it still played, as opposed to playing on from its start.
+Step restarted(Args& args) {
+    std::string name = args.word("OBJECT");
+    return [name](Session& s) {
+        const SceneObject& o = findObject(s.engine(), name);
+        const auto sources = o.getComponents<SoundSource>();
+        if (sources.empty()) throw ScriptError("expect: " + name + " has no sound source");
+        std::string found = name + " silent";
+        for (const SoundSource* src : sources) {
+            if (src->restartedWhilePlaying()) return holds(true, {}, {});
+            if (src->isPlaying()) {
+                found = name + " playing " + inQuotes(src->clip.name) + " on from its start (" +
+                        formatSeconds(src->time()) + " s into the pass)";
+            }
+        }
+        return holds(false, name + " restarted while playing", found);
+    };
+}
+
+Step interactable(Args& args, bool wanted) {
+    std::string name = args.word("OBJECT");
+    return [name, wanted](Session& s) {
+        const SceneObject& o = findObject(s.engine(), name);
+        bool on = false;
+        if (const auto* button = o.getComponent<Button>()) {
+            on = button->interactable;
+        } else if (const auto* field = o.getComponent<InputField>()) {
+            on = field->interactable;
+        } else {
+            throw ScriptError("expect: " + name + " has no button or input field");
+        }
+        const auto word = [](bool yes) { return yes ? "interactable" : "not interactable"; };
+        return holds(on == wanted, name + " " + word(wanted), name + " " + word(on));
+    };
+}
+
+// A slider's value (within 1e-6), or an input field's text.
+Step value(Args& args) {
+    std::string name = args.word("OBJECT");
+    std::string wanted = args.word("V");
+    return [name, wanted](Session& s) {
+        const SceneObject& o = findObject(s.engine(), name);
+        std::string found;
+        if (const auto* slider = o.getComponent<Slider>()) {
+            found = formatFloat(slider->value);
+            double w = 0;
+            if (!parseDouble(wanted, w)) {
+                throw ScriptError("expect value: V must be a number for the slider " + name +
+                                  ", not " + inQuotes(wanted));
+            }
+            return holds(std::fabs(w - static_cast<double>(slider->value)) <= 1e-6,
+                         "value " + wanted + " on " + name, "value " + found);
+        }
+        if (const auto* field = o.getComponent<InputField>()) {
+            return holds(field->text() == wanted, "value " + inQuotes(wanted) + " on " + name,
+                         "value " + inQuotes(field->text()));
+        }
+        throw ScriptError("expect value: " + name + " has no slider or input field");
     };
 }
 
@@ -192,6 +259,15 @@ void addStateExpectations(CommandTable& t) {
            [](Args& a) { return number(a, false); }});
     t.add({"volume", "expect volume V", "the global volume",
            [](Args& a) { return number(a, true); }});
+    t.add({"restarted", "expect restarted OBJECT",
+           "a sound source of the object was started again while it played", restarted});
+    t.add({"interactable", "expect interactable OBJECT", "the button or input field can be used",
+           [](Args& a) { return interactable(a, true); }});
+    t.add({"not-interactable", "expect not-interactable OBJECT",
+           "the button or input field cannot be used",
+           [](Args& a) { return interactable(a, false); }});
+    t.add({"value", "expect value OBJECT V", "a slider's value (within 1e-6) or an input field's",
+           value});
     t.add({"url", "expect url TEXT", "the game opened this address", url});
     t.add({"quit", "expect quit", "the game asked to quit", quit});
 }

@@ -53,8 +53,9 @@ std::string joinWords(const std::vector<std::string>& words) {
     std::string out;
     for (const std::string& w : words) {
         if (!out.empty()) out += ' ';
-        const bool plain =
-            !w.empty() && w.find_first_of(" \t\"\\") == std::string::npos && w.front() != '#';
+        // Whatever the splitter stops at (a carriage return too) is quoted.
+        const bool plain = !w.empty() && w.find_first_of(" \t\r\n\"\\") == std::string::npos &&
+                           w.front() != '#';
         if (plain) {
             out += w;
             continue;

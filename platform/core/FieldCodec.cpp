@@ -29,7 +29,8 @@ std::string formatDouble(double value) {
 bool parseInt(std::string_view text, std::int64_t& out) {
     if (text.empty()) return false;
     const char* begin = text.data();
-    if (*begin == '+') ++begin;
+    // One sign at most: "+5" is 5, "+-5" is no number at all.
+    if (*begin == '+' && ++begin != text.data() + text.size() && *begin == '-') return false;
     auto [end, ec] = std::from_chars(begin, text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
@@ -37,7 +38,7 @@ bool parseInt(std::string_view text, std::int64_t& out) {
 bool parseDouble(std::string_view text, double& out) {
     if (text.empty()) return false;
     const char* begin = text.data();
-    if (*begin == '+') ++begin;
+    if (*begin == '+' && ++begin != text.data() + text.size() && *begin == '-') return false;
     auto [end, ec] = std::from_chars(begin, text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }

@@ -11,15 +11,21 @@ namespace bd {
 
 class Behaviour;
 
-// The public face of a behaviour type: its operations (no argument or one integer),
-// reachable by name from buttons, delayed calls and the scenario runner, and its fields,
-// readable and settable as text.
+// The public face of a behaviour type: its operations (no argument, or one integer, float
+// or text), reachable by name from buttons, delayed calls and the scenario runner, and its
+// fields, readable and settable as text.
 class TypeInfo {
   public:
+    enum class Argument { None, Int, Float, Text };
     struct Operation {
         std::string name;
         bool takesInt = false;
+        // Buttons and delayed calls hand an integer; an operation taking a float or a text
+        // gets 0 or "" from them, and its value only through callFloat or callText.
         std::function<void(Behaviour&, int)> call;
+        Argument argument = Argument::None;
+        std::function<void(Behaviour&, float)> callFloat;
+        std::function<void(Behaviour&, const std::string&)> callText;
     };
     struct Field {
         std::string name;
@@ -37,6 +43,7 @@ class TypeInfo {
     const Field* findField(std::string_view name) const;
 
     void addOperation(Operation op) { operations_.push_back(std::move(op)); }
+    Operation& lastOperation() { return operations_.back(); }
     void addField(Field field) { fields_.push_back(std::move(field)); }
 
   private:
@@ -55,13 +62,23 @@ class TypeBuilder {
     explicit TypeBuilder(std::string name) : info_(std::move(name)) {}
 
     TypeBuilder& op(std::string name, void (T::*fn)()) {
-        info_.addOperation(
-            {std::move(name), false, [fn](Behaviour& b, int) { (static_cast<T&>(b).*fn)(); }});
-        return *this;
+        return add(std::move(name), TypeInfo::Argument::None,
+                   [fn](Behaviour& b, int) { (static_cast<T&>(b).*fn)(); });
     }
     TypeBuilder& op(std::string name, void (T::*fn)(int)) {
-        info_.addOperation({std::move(name), true,
-                            [fn](Behaviour& b, int arg) { (static_cast<T&>(b).*fn)(arg); }});
+        return add(std::move(name), TypeInfo::Argument::Int,
+                   [fn](Behaviour& b, int arg) { (static_cast<T&>(b).*fn)(arg); });
+    }
+    TypeBuilder& op(std::string name, void (T::*fn)(float)) {
+        add(std::move(name), TypeInfo::Argument::Float,
+            [fn](Behaviour& b, int) { (static_cast<T&>(b).*fn)(0.0f); });
+        last().callFloat = [fn](Behaviour& b, float v) { (static_cast<T&>(b).*fn)(v); };
+        return *this;
+    }
+    TypeBuilder& op(std::string name, void (T::*fn)(const std::string&)) {
+        add(std::move(name), TypeInfo::Argument::Text,
+            [fn](Behaviour& b, int) { (static_cast<T&>(b).*fn)(""); });
+        last().callText = [fn](Behaviour& b, const std::string& v) { (static_cast<T&>(b).*fn)(v); };
         return *this;
     }
     template <class F>
@@ -78,6 +95,18 @@ class TypeBuilder {
     TypeInfo build() { return std::move(info_); }
 
   private:
+    TypeBuilder& add(std::string name, TypeInfo::Argument argument,
+                     std::function<void(Behaviour&, int)> call) {
+        TypeInfo::Operation op;
+        op.name = std::move(name);
+        op.takesInt = argument == TypeInfo::Argument::Int;
+        op.argument = argument;
+        op.call = std::move(call);
+        info_.addOperation(std::move(op));
+        return *this;
+    }
+    TypeInfo::Operation& last() { return info_.lastOperation(); }
+
     TypeInfo info_;
 };
 

@@ -27,6 +27,7 @@ void SoundSource::play() {
         return;
     }
     runOut_.stop();
+    restarted_ = isPlaying();
     playing_ = true;
     playingName_ = clip.name;
     lengthTicks_ = secondsToTicks(std::max(clip.length, 0.0));

@@ -32,6 +32,9 @@ class SoundSource : public Behaviour {
     void play();
     void stop();
     bool isPlaying() const;
+    // Playing, and the pass now playing was started over one that was still playing (a
+    // horn pressed again, music started anew), not carried on from the first start.
+    bool restartedWhilePlaying() const { return isPlaying() && restarted_; }
     // Changing the clip stops what is playing, as on a real mixer channel.
     void setClip(SoundClip next);
     // Seconds into the current pass; 0 when not playing.
@@ -47,6 +50,7 @@ class SoundSource : public Behaviour {
     Ticks now() const;
 
     bool playing_ = false;
+    bool restarted_ = false;
     std::string playingName_;  // the clip that is playing, for the stop event
     Ticks lengthTicks_ = 0;
     Ticks passStart_ = 0;

@@ -4,10 +4,10 @@
 
 namespace bd {
 
-enum class PrefChangeKind { Int, Float, String, Save };
+enum class PrefChangeKind { Int, Float, String, Save, Delete };
 
-// What the preference store tells its observer after each set and each save. For a save the
-// key and value are empty.
+// What the preference store tells its observer after each set, delete and save. For a save
+// the key and value are empty; for a delete the value is.
 struct PrefChange {
     PrefChangeKind kind = PrefChangeKind::Save;
     std::string key;

@@ -246,6 +246,23 @@ bool PrefDatabase::write(const std::string& key, const PrefValue& value, std::st
     return rc == SQLITE_DONE;
 }
 
+bool PrefDatabase::remove(const std::string& key, std::string& error) {
+    if (!upsert_) {
+        error = "database not open";
+        return false;
+    }
+    // Deletes are rare (a tool's, not the game's frame), so the statement is not kept.
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &raw, nullptr);
+    Statement statement(raw);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text64(raw, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        rc = sqlite3_step(raw);
+    }
+    if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
+    return rc == SQLITE_DONE;
+}
+
 bool PrefDatabase::makeDurable(std::string& error) {
     if (!upsert_) {
         error = "database not open";

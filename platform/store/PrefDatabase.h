@@ -47,6 +47,8 @@ class PrefDatabase {
     // One autocommit upsert. Once it returns true the row is in the WAL file, which is enough
     // to outlive a crash or kill of the app (not a power loss).
     bool write(const std::string& key, const PrefValue& value, std::string& error);
+    // One autocommit delete of the key's row, as lasting as a write.
+    bool remove(const std::string& key, std::string& error);
 
     // Checkpoints the WAL into the main file (synced before and after) and syncs the folder
     // once per run, so everything written so far outlives a power loss.

@@ -158,6 +158,17 @@ void PreferenceStore::set(const std::string& key, PrefValue value) {
     notify(changeKind(kindOf(stored)), key, prefValueText(stored));
 }
 
+void PreferenceStore::deleteKey(const std::string& key) {
+    if (values_.erase(key) == 0) return;
+    unwritten_.erase(key);
+    std::string error;
+    if (db_.isOpen() && !db_.remove(key, error)) {
+        log_.error(prefix + ("cannot delete " + key + " from " + file_.string() + " (" + error +
+                             "); it is gone for this run only"));
+    }
+    notify(PrefChangeKind::Delete, key, "");
+}
+
 bool PreferenceStore::writeUnwritten(std::string& error) {
     while (!unwritten_.empty()) {
         const auto key = unwritten_.begin();

@@ -47,6 +47,8 @@ class PreferenceStore {
     void setInt(const std::string& key, int value);
     void setFloat(const std::string& key, float value);
     void setString(const std::string& key, std::string value);
+    // Removes the key (nothing happens to an absent one), in memory and on the database.
+    void deleteKey(const std::string& key);
 
     // A durable point: everything set so far outlives a power loss once this returns.
     void save();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FieldCodec.h"
 #include "platform/core/SceneObject.h"
 
 namespace bd {
@@ -23,7 +24,10 @@ bool Slider::store(float v) {
     }
     const float before = value;
     value.raw_ = clamped(v);
-    return static_cast<float>(value) != before;
+    const bool changed = static_cast<float>(value) != before;
+    // The player's drag and the game's own writes alike, as labels report their texts.
+    if (changed) engine().changes().emit("slider", object().path(), formatFloat(value));
+    return changed;
 }
 
 void Slider::setValueWithoutNotify(float v) {

@@ -10,7 +10,8 @@ namespace bd {
 // A bar whose value lies between minValue and maxValue. The value reads and writes like
 // a float (slider.value = 0.4f; float v = slider.value;) but is kept in range: a write is
 // clamped, and a read is clamped to the range as it is now. A range given the wrong way
-// round (min above max) is the range between its two ends.
+// round (min above max) is the range between its two ends. Emits "slider" (object path,
+// new value) whenever a write changes the value, notified or not.
 class Slider : public Component {
   public:
     class Value {

@@ -50,6 +50,12 @@ TEST(RunnerScript, FormatHasCommentsQuotedWordsAndLineNumbers) {
         {"frames 10000001", 2, "frames: N must be at most 10000000"},
         {"wait 1e300", 2, "wait: S must be at most 1000000000"},
         {"wait 1,5", 2, "S must be a number, not \"1,5\""},
+        // One sign at most.
+        {"wait +1\nexpect field MenuController.updates 60", 0, ""},
+        {"wait +-1", 2, "S must be a number, not \"+-1\""},
+        {"frames +-1", 2, "N must be a whole number, not \"+-1\""},
+        {"frames 1\nset MenuController.count +-5", 2, "\"+-5\" is not a value of"},
+        {"frames 1\nexpect field MenuController.count +-0", 1, "found \"0\""},
     });
 }
 
@@ -427,6 +433,162 @@ TEST(RunnerScript, ExpectUrlsAndQuit) {
          "found urls \"https://example.com/policy\""},
         {"frames 1\ncall Quit\nexpect quit", 0, ""},
         {"frames 1\nexpect quit", 1, "expected a request to quit, found no request to quit"},
+    });
+}
+
+}  // namespace
+}  // namespace bd::test
+
+namespace bd::test {
+namespace {
+
+TEST(RunnerScript, InteractableAndValueReadWidgets) {
+    expectOutcomes({
+        {"frames 1\nexpect interactable PlayButton\nexpect interactable NameInput\ncall Lock\n"
+         "expect not-interactable PlayButton",
+         0, ""},
+        {"frames 1\ncall Lock\nexpect interactable PlayButton", 1,
+         "expected PlayButton interactable, found PlayButton not interactable"},
+        {"frames 1\nexpect not-interactable PlayButton", 1, "found PlayButton interactable"},
+        {"frames 1\nexpect interactable Title", 2, "Title has no button or input field"},
+        {"frames 1\nexpect value Volume 0.5\ntype NameInput Ann\nexpect value NameInput Ann", 0,
+         ""},
+        {"frames 1\nexpect value Volume 0.25", 1, "expected value 0.25 on Volume, found value 0.5"},
+        {"frames 1\nexpect value NameInput Bo", 1, "found value \"\""},
+        {"frames 1\nexpect value Volume loud", 2, "V must be a number for the slider Volume"},
+        {"frames 1\nexpect value Title 1", 2, "Title has no slider or input field"},
+    });
+}
+
+TEST(RunnerScript, NearAndRotationReadPoses) {
+    expectOutcomes({
+        {"start Level\nexpect near Bus 0 0 0\nmove Bus 100 0 0.4\nexpect near Bus Zone\n"
+         "expect near Bus Zone 0.41\nexpect rotation Bus 90\nexpect rotation Bus y 90.5",
+         0, ""},
+        {"start Level\nmove Bus 100 0 3\nexpect near Bus Zone", 1,
+         "expected Bus within 0.5 m of Zone (100, 0, 0), found Bus at (100, 0, 3), 3 m away"},
+        {"start Level\nexpect near Bus 0 0 2 1.5", 1, "found Bus at (0, 0, 0), 2 m away"},
+        {"start Level\nexpect rotation Bus 0", 1,
+         "expected Bus turned 0 within 1 degrees, found Bus turned 90"},
+        // The short way round: -270 is 90.
+        {"start Level\nexpect rotation Bus -270\nexpect rotation Bus 80 10\n"
+         "expect rotation Bus z 0\nexpect rotation Zone x 0",
+         0, ""},
+        {"start Level\nexpect rotation Bus 80 5", 1, "found Bus turned 90"},
+        {"start Level\nexpect near Bus 1 2", 2, "Z is missing"},
+        {"start Level\nexpect near Bus Zone -1", 2, "METRES must not be negative"},
+        {"start Level\nexpect rotation Bus", 2, "YAW is missing"},
+        {"start Level\nexpect near Bus Nowhere", 2, "no loaded object is named \"Nowhere\""},
+    });
+}
+
+TEST(RunnerScript, AbsentHoldsForObjectsGoneOrNeverLoaded) {
+    expectOutcomes({
+        {"frames 1\nexpect absent Zone\ncall Destroy\nexpect absent A/Twin\nexpect absent A\n"
+         "frames 1\nexpect absent A/Twin\nexpect field Twin:Counter.value 0",
+         0, ""},
+        {"frames 1\nexpect absent Title", 1,
+         "expected Title absent, found Title present at Canvas/MainPanel/Title"},
+        {"frames 1\nexpect absent Twin", 1, "found Twin present at A/Twin"},
+    });
+}
+
+TEST(RunnerScript, TimescaleActivateAndDeactivateChangeTheScene) {
+    expectOutcomes({
+        {"frames 1\ntimescale 0\nexpect timescale 0\ncall Play\nwait 5\nexpect scene Menu\n"
+         "timescale 1\nwait 2\nexpect scene Level",
+         0, ""},
+        {"frames 1\ntimescale 0.5\ncall Play\nwait 3\nexpect scene Menu\nwait 1\n"
+         "expect scene Level",
+         0, ""},
+        {"timescale -1", 2, "timescale: V must lie in 0..100"},
+        {"timescale slow", 2, "V must be a number"},
+        {"frames 1\nactivate HiddenPanel\nexpect visible SecretButton\ndeactivate MainPanel\n"
+         "expect hidden Title\nexpect inactive MainPanel",
+         0, ""},
+        {"frames 1\nactivate Nobody", 2, "no loaded object is named \"Nobody\""},
+        {"activate", 2, "OBJECT is missing"},
+    });
+}
+
+TEST(RunnerScript, PrefDeleteRemovesAKeyForGood) {
+    expectOutcomes({
+        {"pref int Coins 5\npref delete Coins\nexpect pref absent Coins\nrestart\n"
+         "expect pref absent Coins",
+         0, ""},
+        {"pref int Coins 5\nkill\npref delete Coins\nkill\nexpect pref absent Coins", 0, ""},
+        // An absent key is no error.
+        {"pref delete Nothing\nexpect pref absent Nothing", 0, ""},
+        {"pref delete", 2, "KEY is missing"},
+    });
+}
+
+TEST(RunnerScript, CallHandsFloatsAndTextsToOperationsThatTakeThem) {
+    expectOutcomes({
+        {"frames 1\ncall Scale 0.25\nexpect field MenuController.ratio 0.25\n"
+         "call Rename \"Big Menu\"\nexpect field MenuController.title \"Big Menu\"\n"
+         "call Rename 3\nexpect field MenuController.title 3",
+         0, ""},
+        {"frames 1\ncall Scale", 2, "call: MenuController.Scale takes a FLOAT"},
+        {"frames 1\ncall Rename", 2, "call: MenuController.Rename takes a TEXT"},
+        {"frames 1\ncall Scale half", 2, "FLOAT must be a number, not \"half\""},
+        {"frames 1\ncall Scale 1e39", 2, "FLOAT does not fit a 32-bit float"},
+        {"frames 1\ncall Scale 1 2", 2, "unexpected \"2\" at the end"},
+    });
+}
+
+TEST(RunnerScript, EngineComponentFieldsReadLikeBehaviourFields) {
+    expectOutcomes({
+        {"start Level\nexpect field Camera.enabled false\nexpect field Body.isKinematic true\n"
+         "expect field Body.linearDamping 2\nexpect field Bus:Collider.enabled true\n"
+         "expect field AnimationController.state Closed\n"
+         "expect field Door:AnimationController.DoorOpen false\n"
+         "expect field VisualShape.texture stripes\nexpect field VisualShape.material busPaint\n"
+         "expect field RawImage.textureSize 4x2\nexpect field VehicleKit.mobileControl "
+         "\"steering wheel\"\nexpect field LevelController.enabled true",
+         0, ""},
+        {"start Level\nexpect field Camera.enabled true", 1,
+         "expected Camera.enabled \"true\", found \"false\""},
+        {"start Level\nexpect field RawImage.textureSize 2x4", 1, "found \"4x2\""},
+        {"start Level\nexpect field Camera.colour red", 2,
+         "Camera has no field colour (it has enabled, depth)"},
+        {"start Level\nexpect field Collider.enabled true", 2,
+         "2 Colliders are loaded (Bus, Zone); write OBJECT:Collider.enabled"},
+        {"start Level\nexpect field Zone:Camera.enabled true", 2, "no Camera is on Zone"},
+        {"frames 1\nexpect field Camera.enabled true", 2, "no Camera is loaded"},
+        {"frames 1\nexpect field VehicleKit.speed 1", 2, "VehicleKit has no field speed"},
+    });
+}
+
+TEST(RunnerScript, SavedAndUnwrittenTellASaveFromTheWriteThrough) {
+    expectOutcomes({
+        {"frames 1\nexpect unwritten Coins\npref int Coins 5\ncall Save\nexpect saved Coins", 0,
+         ""},
+        {"frames 1\npref int Coins 5\nexpect saved Coins", 1,
+         "expected pref Coins saved, found pref Coins set, and no save in this run"},
+        {"frames 1\npref int Coins 5\ncall Save\npref int Coins 6\nexpect saved Coins", 1,
+         "found pref Coins set again after the last save"},
+        {"pref int Coins 5\nrestart\nexpect saved Coins", 1,
+         "found pref Coins not set in this run"},
+        {"frames 1\npref int Coins 5\nexpect unwritten Coins", 1,
+         "expected pref Coins not written in this run, found pref Coins written"},
+        // A new run starts unwritten; a delete is a write.
+        {"pref int Coins 5\nrestart\nexpect unwritten Coins\npref delete Coins\n"
+         "expect unwritten Coins",
+         1, "found pref Coins written"},
+    });
+}
+
+TEST(RunnerScript, RestartedTellsASoundStartedAgainFromOnePlayingOn) {
+    expectOutcomes({
+        {"frames 1\nwait 1\ncall Replay\nexpect restarted Music\nexpect playing Music", 0, ""},
+        {"frames 1\nwait 1\nexpect restarted Music", 1,
+         "expected Music restarted while playing, found Music playing \"theme\" on from its "
+         "start (1.017 s into the pass)"},
+        // Played again after it ran out is a fresh start, not a restart.
+        {"frames 1\nwait 4\ncall Replay\nexpect restarted Music", 1, "on from its start"},
+        {"frames 1\nwait 4\nexpect restarted Music", 1, "found Music silent"},
+        {"frames 1\nexpect restarted Title", 2, "Title has no sound source"},
     });
 }
 

@@ -3,7 +3,14 @@
 #include "platform/core/Engine.h"
 #include "platform/core/LocalClock.h"
 #include "platform/core/SceneObject.h"
+#include "platform/media/AnimationController.h"
 #include "platform/media/AudioMixer.h"
+#include "platform/media/Camera.h"
+#include "platform/media/Material.h"
+#include "platform/media/Texture.h"
+#include "platform/media/VisualShape.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Slider.h"
 #include "platform/media/SoundSource.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
@@ -89,6 +96,18 @@ void MenuController::ShowSecret() {
     engine().find("MainPanel")->findDescendant("HiddenPanel")->setActive(true);
 }
 
+void MenuController::Replay() {
+    engine().find("Music")->getComponent<SoundSource>()->play();
+}
+
+void MenuController::Save() {
+    engine().service<PreferenceStore>().save();
+}
+
+void MenuController::Destroy() {
+    engine().find("A")->destroy();
+}
+
 const TypeInfo& MenuController::typeInfo() const {
     static const TypeInfo info = TypeBuilder<MenuController>("MenuController")
                                      .op("Play", &MenuController::Play)
@@ -105,6 +124,11 @@ const TypeInfo& MenuController::typeInfo() const {
                                      .op("Lock", &MenuController::Lock)
                                      .op("Retitle", &MenuController::Retitle)
                                      .op("ShowSecret", &MenuController::ShowSecret)
+                                     .op("Scale", &MenuController::Scale)
+                                     .op("Rename", &MenuController::Rename)
+                                     .op("Replay", &MenuController::Replay)
+                                     .op("Save", &MenuController::Save)
+                                     .op("Destroy", &MenuController::Destroy)
                                      .field("count", &MenuController::count)
                                      .field("countAtCreate", &MenuController::countAtCreate)
                                      .field("ratio", &MenuController::ratio)
@@ -160,6 +184,7 @@ void buildMenu(Scene& scene) {
     panel.addChild("PlayButton").addComponent<Button>().addOnClick(controller, "Play");
     auto& input = panel.addChild("NameInput").addComponent<InputField>();
     input.addOnValueChanged([&controller](const std::string& text) { controller.typed = text; });
+    panel.addChild("Volume").addComponent<Slider>().value = 0.5f;
     SceneObject& hidden = panel.addChild("HiddenPanel");
     hidden.addChild("SecretButton").addComponent<Button>().addOnClick(controller, "Add", 1);
     hidden.setActive(false);
@@ -176,12 +201,23 @@ void buildMenu(Scene& scene) {
 void buildLevel(Scene& scene) {
     scene.createRoot("LevelRoot").addComponent<LevelController>();
     SceneObject& bus = scene.createRoot("Bus");
-    bus.addComponent<Body>().isKinematic = true;
+    auto& body = bus.addComponent<Body>();
+    body.isKinematic = true;
+    body.linearDamping = 2;
     bus.addComponent<BoxCollider>();
+    bus.setLocalRotation(Quat::euler(0, 90, 0));
     SceneObject& zone = scene.createRoot("Zone");
     zone.setLocalPosition({100, 0, 0});
     zone.addComponent<BoxCollider>(Vec3{}, Vec3{4, 4, 4}).isTrigger = true;
     zone.addComponent<ZoneWatcher>();
+    scene.createRoot("Cam").addComponent<Camera>().enabled = false;
+    scene.createRoot("Door").addComponent<AnimationController>("Closed");
+    auto texture = std::make_shared<Texture>("stripes", 2, 2);
+    auto& paint = scene.makeAsset<Material>("busPaint", Color{1, 1, 1, 1}, texture);
+    scene.createRoot("Paint").addComponent<VisualShape>(VisualShape::Kind::Box, Vec3{1, 1, 1},
+                                                        &paint);
+    scene.createRoot("Photo").addComponent<RawImage>().texture =
+        std::make_shared<Texture>("shot", 4, 2);
 }
 }  // namespace
 

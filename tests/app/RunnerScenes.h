@@ -49,6 +49,11 @@ class MenuController : public Behaviour {
     void Lock();
     void Retitle();
     void ShowSecret();
+    void Scale(float factor) { ratio = factor; }
+    void Rename(const std::string& text) { title = text; }
+    void Replay();  // plays the music again
+    void Save();    // an explicit save of the store
+    void Destroy();  // destroys the first twin
 
     const TypeInfo& typeInfo() const override;
 
@@ -80,9 +85,13 @@ class Counter : public Behaviour {
 };
 
 // Scenes "Menu" (controller MenuController) and "Level" (no controller named):
-//   Menu:  Canvas/MainPanel/{Title "Welcome", PlayButton, NameInput, HiddenPanel(off)/
-//          SecretButton}, Controller, Music (3 s theme, kept across loads), A/Twin, B/Twin
-//   Level: LevelRoot (LevelController), Bus (body, box), Zone (trigger at x = 100)
+//   Menu:  Canvas/MainPanel/{Title "Welcome", PlayButton, NameInput, Volume (slider 0..1
+//          at 0.5), HiddenPanel(off)/SecretButton}, Controller, Music (3 s theme, kept across
+//          loads), A/Twin, B/Twin
+//   Level: LevelRoot (LevelController), Bus (kinematic body with damping 2, box, turned
+//          90 degrees), Zone (trigger at x = 100), Cam (camera, off), Door (animator
+//          "Closed"), Paint (box with material "busPaint", texture "stripes"), Photo (raw
+//          image of a 4x2 texture "shot")
 GameSetup testGame();
 
 struct ScriptResult {

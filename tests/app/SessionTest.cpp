@@ -12,6 +12,7 @@
 #include "app/TraceWriter.h"
 #include "app/Words.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/Slider.h"
 #include "tests/app/RunnerScenes.h"
 
 namespace bd::test {
@@ -113,6 +114,7 @@ TEST_F(SessionTest, TraceHasOneLinePerChange) {
     step("frames 1");
     step("pref int Coins 5");
     step("call Retitle");
+    session->engine().find("Volume")->getComponent<Slider>()->setValue(0.75f);
     step("call ShowSecret");
     step("call Warn");
     step("call Pause");
@@ -127,6 +129,7 @@ TEST_F(SessionTest, TraceHasOneLinePerChange) {
         R"("kind":"sound-play","subject":"Music","value":"theme"})",
         R"({"frame":1,"game":0.016666666666666666,"real":0.016666666666666666,"kind":"pref-set","subject":"Coins","value":"int 5"})",
         R"("kind":"label","subject":"Canvas/MainPanel/Title","value":"Ready"})",
+        R"("kind":"slider","subject":"Canvas/MainPanel/Volume","value":"0.75"})",
         R"("kind":"active","subject":"Canvas/MainPanel/HiddenPanel","value":"true"})",
         R"("kind":"log","subject":"warning","value":"careful"})",
         R"("kind":"timescale","subject":"","value":"0"})",
