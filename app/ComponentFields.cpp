@@ -126,9 +126,30 @@ const Component* componentOn(Engine& engine, const EngineType& type, const Membe
     }
     return found[0];
 }
+
+// A material is named by its own name, MATERIAL:Material.texture: it is an asset of its
+// scene, not a component of an object.
+std::string materialField(Engine& engine, const MemberRef& ref) {
+    if (ref.object.empty()) throw ScriptError("name the material: MATERIAL:Material." + ref.member);
+    if (ref.member != "texture" && ref.member != "color") {
+        throw ScriptError("Material has no field " + ref.member + " (it has texture, color)");
+    }
+    SceneManager& scenes = engine.scenes();
+    for (const Scene* scene : {&scenes.persistentScene(), scenes.activeScene()}) {
+        if (!scene) continue;
+        for (const Material* m : scene->materials()) {
+            if (m->name != ref.object) continue;
+            if (ref.member == "texture") return textureName(m->mainTexture);
+            return formatFloat(m->color.r) + "," + formatFloat(m->color.g) + "," +
+                   formatFloat(m->color.b) + "," + formatFloat(m->color.a);
+        }
+    }
+    throw ScriptError("no loaded material is named \"" + ref.object + "\"");
+}
 }  // namespace
 
 std::optional<std::string> engineFieldText(Engine& engine, const MemberRef& ref) {
+    if (ref.type == "Material") return materialField(engine, ref);
     if (ref.type == "VehicleKit") {
         if (ref.member != "mobileControl") {
             throw ScriptError("VehicleKit has no field " + ref.member + " (it has mobileControl)");
@@ -150,7 +171,7 @@ std::string engineFieldList() {
     for (const EngineType& type : engineTypes()) {
         out += (out.empty() ? "" : "; ") + type.name + ": " + type.fields;
     }
-    return out + "; VehicleKit: mobileControl";
+    return out + "; VehicleKit: mobileControl; MATERIAL:Material: texture, color";
 }
 
 }  // namespace bd

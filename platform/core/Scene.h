@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace bd {
 
 class Engine;
+class Material;
 class SceneObject;
 
 // The objects of one loaded scene. The scene owns its root objects; roots own their
@@ -33,8 +35,11 @@ class Scene {
         auto asset = std::make_shared<T>(std::forward<Args>(args)...);
         T& ref = *asset;
         assets_.push_back(std::move(asset));
+        if constexpr (std::is_same_v<T, Material>) materials_.push_back(&ref);
         return ref;
     }
+    // The scene's materials, for tools that name them (the runner's `expect field`).
+    const std::vector<Material*>& materials() const { return materials_; }
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
 
   private:
@@ -47,6 +52,7 @@ class Scene {
     std::string name_;
     int buildIndex_;
     std::vector<std::shared_ptr<void>> assets_;  // declared first: freed after the objects
+    std::vector<Material*> materials_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
 };
 

@@ -544,6 +544,7 @@ TEST(RunnerScript, EngineComponentFieldsReadLikeBehaviourFields) {
          "expect field AnimationController.state Closed\n"
          "expect field Door:AnimationController.DoorOpen false\n"
          "expect field VisualShape.texture stripes\nexpect field VisualShape.material busPaint\n"
+         "expect field busPaint:Material.texture stripes\n"
          "expect field RawImage.textureSize 4x2\nexpect field VehicleKit.mobileControl "
          "\"steering wheel\"\nexpect field LevelController.enabled true",
          0, ""},
@@ -557,6 +558,10 @@ TEST(RunnerScript, EngineComponentFieldsReadLikeBehaviourFields) {
         {"start Level\nexpect field Zone:Camera.enabled true", 2, "no Camera is on Zone"},
         {"frames 1\nexpect field Camera.enabled true", 2, "no Camera is loaded"},
         {"frames 1\nexpect field VehicleKit.speed 1", 2, "VehicleKit has no field speed"},
+        {"start Level\nexpect field Material.texture x", 2, "name the material"},
+        {"start Level\nexpect field rust:Material.texture x", 2,
+         "no loaded material is named \"rust\""},
+        {"start Level\nexpect field busPaint:Material.texture dots", 1, "found \"stripes\""},
     });
 }
 
