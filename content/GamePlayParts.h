@@ -31,6 +31,8 @@ void buildCutScenes(GamePlayBuild& build);
 void buildSpeedCameras(GamePlayBuild& build);
 // Last: equips the stops, failure zones and stop buttons the other parts made.
 void buildStops(GamePlayBuild& build);
+// After everything: the looks of what the others made, and each level's world.
+void buildWorld(GamePlayBuild& build);
 
 // Objects a field references are named after the field; list entries after the field and
 // the index ("levels[3]"), entries of a list inside a record list with both

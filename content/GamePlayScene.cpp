@@ -19,6 +19,7 @@ void buildGamePlayScene(Scene& scene) {
     buildInterface(build);
     buildSpeedCameras(build);
     buildStops(build);
+    buildWorld(build);
 }
 
 }  // namespace bd

@@ -22,7 +22,7 @@ inline constexpr float kTrackWidth = 6.0f;     // off-road: the dirt track, both
 // Streets laid between the route's own streets are at most this far apart.
 inline constexpr float kBlockSize = 110.0f;
 // How far the grid reaches beyond the route on each side.
-inline constexpr float kGridMargin = 130.0f;
+inline constexpr float kGridMargin = 90.0f;
 }  // namespace road
 
 // One street: a straight centre line with a carriageway of `halfWidth` on each side.

@@ -1,0 +1,189 @@
+#include "content/world/LevelWorldBuild.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/GamePlayParts.h"
+#include "content/LevelTables.h"
+#include "content/world/Props.h"
+#include "content/world/RoadNetwork.h"
+#include "content/world/WorldLooks.h"
+#include "content/world/WorldPlan.h"
+#include "platform/core/SceneObject.h"
+
+namespace bd {
+
+namespace {
+
+using Kind = VisualShape::Kind;
+constexpr float kDegrees = 57.2957795f;
+constexpr float kRoadTop = 0.02f;
+constexpr float kPavementHeight = 0.15f;
+constexpr float kSolidPavement = 0.6f;
+
+float yawOf(Vec3 d) {
+    return std::atan2(d.x, d.z) * kDegrees;
+}
+
+Vec3 rightOf(Vec3 d) {
+    return {d.z, 0, -d.x};
+}
+
+// A flat box lying along a direction: `across` wide, `along` long.
+SceneObject& addBand(SceneObject& parent, const char* name, Vec3 from, Vec3 to, float across,
+                     float height, float top, Material* material) {
+    const Vec3 mid = (from + to) * 0.5f;
+    const float length = Vec3::distance(from, to);
+    return addPart(parent, name, Kind::Box, {across, height, length}, material,
+                   {mid.x, top - height / 2, mid.z}, yawOf(to - from));
+}
+
+void addGround(SceneObject& world, Vec3 lo, Vec3 hi, Material* material, bool visible) {
+    SceneObject& ground = addObject(world, "Ground", (lo + hi) * 0.5f);
+    const Vec3 size{hi.x - lo.x, 1, hi.z - lo.z};
+    if (visible) addShape(ground, Kind::Plane, size, material);
+    // The ground the wheels stand on everywhere: its top is y = 0.
+    addSolid(ground, {0, -0.5f, 0}, size);
+}
+
+void addDepot(SceneObject& world, const RoadNetwork& net, WorldLooks& looks, bool city) {
+    const auto& p = looks.palette();
+    SceneObject& depot = addObject(world, "Depot");
+    const Vec3 size = net.depotMax - net.depotMin;
+    const Vec3 mid = (net.depotMin + net.depotMax) * 0.5f;
+    addPart(depot, "Yard", Kind::Box, {size.x, 0.04f, size.z}, city ? p.depot : p.dirt,
+            {mid.x, kRoadTop - 0.025f, mid.z});
+    // Lines between the four bays.
+    for (int i = 0; i <= 4; ++i) {
+        const float x = (static_cast<float>(i) - 2) * layout::kBaySpacing;
+        addPart(depot, "BayLine", Kind::Box, {0.15f, 0.01f, 14}, p.marking,
+                {x, kRoadTop + 0.005f, -layout::kBayBehindStart});
+    }
+}
+
+void addPlanned(SceneObject& world, const WorldPlan& plan, WorldLooks& looks, bool city) {
+    SceneObject& buildings = addObject(world, "Blocks");
+    for (std::size_t i = 0; i < plan.buildings.size(); ++i)
+        addBuilding(buildings, plan.buildings[i], looks, static_cast<int>(i));
+    for (const Placed& block : plan.blocks) {
+        SceneObject& solid = addObject(buildings, "BlockSolid", block.position);
+        addSolid(solid, {0, block.size.y / 2, 0}, block.size);
+    }
+    SceneObject& furniture = addObject(world, "StreetFurniture");
+    for (const Placed& l : plan.streetLights) addStreetLight(furniture, l, looks);
+    for (const Placed& l : plan.trafficLights) addTrafficLight(furniture, l, looks);
+    SceneObject& trees = addObject(world, "Trees");
+    for (const Placed& t : plan.trees) addTree(trees, t, looks, !city);
+    SceneObject& cars = addObject(world, "ParkedCars");
+    for (const Placed& c : plan.parkedCars) addParkedCar(cars, c, looks);
+    SceneObject& shelters = addObject(world, "Shelters");
+    for (const Placed& s : plan.shelters) addShelter(shelters, s, looks);
+    SceneObject& rocks = addObject(world, "Rocks");
+    for (const Placed& r : plan.rocks) addRock(rocks, r, looks);
+}
+
+}  // namespace
+
+void buildCityWorld(SceneObject& world, const RoadNetwork& net, const WorldPlan& plan,
+                    WorldLooks& looks) {
+    const auto& p = looks.palette();
+    Vec3 lo = net.depotMin, hi = net.depotMax;
+    for (const Street& s : net.streets) {
+        for (Vec3 e : {s.from, s.to}) {
+            lo = {std::min(lo.x, e.x), 0, std::min(lo.z, e.z)};
+            hi = {std::max(hi.x, e.x), 0, std::max(hi.z, e.z)};
+        }
+    }
+    addGround(world, lo - Vec3{150, 0, 150}, hi + Vec3{150, 0, 150}, p.ground, true);
+    addDepot(world, net, looks, true);
+
+    SceneObject& streets = addObject(world, "Streets");
+    for (const Street& s : net.streets)
+        addBand(streets, "Street", s.from, s.to, 2 * s.halfWidth, 0.04f, kRoadTop, p.asphalt);
+
+    SceneObject& pavements = addObject(world, "Pavements");
+    SceneObject& markings = addObject(world, "Markings");
+    const float pav = road::kPavementWidth;
+    for (std::size_t i = 0; i < net.lanes.size(); ++i) {
+        const Lane& lane = net.lanes[i];
+        const Vec3 dir = (lane.to - lane.from).normalized();
+        const Vec3 right = rightOf(dir);
+        const bool alongZ = std::fabs(dir.x) < 0.01f;
+        // Pavements along Z run through the corners; those along X stop short of them.
+        const float trimFrom = !alongZ && lane.fromJunction >= 0 ? pav : 0;
+        const float trimTo = !alongZ && lane.toJunction >= 0 ? pav : 0;
+        const Vec3 kerbFrom = lane.from + right * (lane.width / 2) + dir * trimFrom;
+        const Vec3 kerbTo = lane.to + right * (lane.width / 2) - dir * trimTo;
+        if (Vec3::dot(kerbTo - kerbFrom, dir) > 0.5f) {
+            SceneObject& pavement =
+                addBand(pavements, "Pavement", kerbFrom + right * (pav / 2),
+                        kerbTo + right * (pav / 2), pav, kPavementHeight, kPavementHeight, p.pavement);
+            // Solid to bumper height, so what stands on it (lamps, trees, parked cars,
+            // traffic lights) is behind a kerb the bus does not climb.
+            addSolid(pavement, {0, kSolidPavement / 2 - kPavementHeight / 2, 0},
+                     {pav, kSolidPavement, Vec3::distance(kerbFrom, kerbTo)});
+            addBand(pavements, "Kerb", kerbFrom + right * 0.12f, kerbTo + right * 0.12f, 0.25f,
+                    kPavementHeight + 0.03f, kPavementHeight + 0.03f, p.kerb);
+        }
+        // Lanes come in pairs, forward first: the forward one draws the centre line.
+        if (i % 2 != 0) continue;
+        const Vec3 centre = lane.from - right * (lane.width / 2);
+        const float length = Vec3::distance(lane.from, lane.to);
+        for (float s = 2; s + 3.5f <= length - 1; s += 9) {
+            addBand(markings, "CentreLine", centre + dir * s, centre + dir * (s + 3.5f), 0.15f,
+                    0.01f, kRoadTop + 0.006f, p.marking);
+        }
+    }
+    for (const TrafficLightPlace& light : net.lights) {
+        const Lane& lane = net.lanes[static_cast<std::size_t>(light.lane)];
+        const Vec3 dir = (lane.to - lane.from).normalized();
+        const Vec3 right = rightOf(dir);
+        addBand(markings, "StopLine", light.stopLine - right * (lane.width / 2) - dir * 0.6f,
+                light.stopLine - right * (lane.width / 2) - dir * 0.6f + right * lane.width, 0.4f,
+                0.01f, kRoadTop + 0.006f, p.marking);
+    }
+    addPlanned(world, plan, looks, true);
+}
+
+void buildOffRoadWorld(SceneObject& world, const LevelLayout& level, const RoadNetwork& net,
+                       const WorldPlan& plan, WorldLooks& looks) {
+    const auto& p = looks.palette();
+    const Terrain& t = plan.terrain;
+    const Vec3 half{t.width / 2, 0, t.depth / 2};
+    addGround(world, t.centre - half, t.centre + half, p.ground, false);
+
+    SceneObject& terrain = addObject(world, "Terrain", t.centre);
+    auto& field = addShape(terrain, Kind::HeightField, {t.width, 1, t.depth}, p.ground);
+    field.heights = t.heights;
+    field.columns = t.columns;
+    // The hills are solid: a column under each patch of ground up to its lowest point, so
+    // nothing solid stands above the drawn ground.
+    SceneObject& hills = addObject(world, "HillSides");
+    constexpr int kPatch = 3;
+    for (int r = 0; r + kPatch < t.rows; r += kPatch) {
+        for (int c = 0; c + kPatch < t.columns; c += kPatch) {
+            float low = 1e9f;
+            for (int dr = 0; dr <= kPatch; ++dr)
+                for (int dc = 0; dc <= kPatch; ++dc)
+                    low = std::min(low, t.heights[static_cast<std::size_t>((r + dr) * t.columns + c + dc)]);
+            if (low < 1.0f) continue;
+            const Vec3 centre{t.centre.x - half.x + (static_cast<float>(c) + kPatch / 2.0f) * t.spacingX(), 0,
+                              t.centre.z - half.z + (static_cast<float>(r) + kPatch / 2.0f) * t.spacingZ()};
+            SceneObject& patch = addObject(hills, "Hill", centre);
+            addSolid(patch, {0, low / 2, 0},
+                     {t.spacingX() * kPatch, low, t.spacingZ() * kPatch});
+        }
+    }
+
+    addDepot(world, net, looks, false);
+    SceneObject& track = addObject(world, "Track");
+    auto& strip = addShape(track, Kind::Strip, {road::kTrackWidth, 0.04f, 0}, p.dirt);
+    strip.path = level.route;
+    for (const Placed& pool : plan.pools) {
+        addPart(world, pool.variant == 1 ? "Mud" : "Water", Kind::Plane, pool.size,
+                pool.variant == 1 ? p.mud : p.water, pool.position, pool.yaw);
+    }
+    addPlanned(world, plan, looks, false);
+}
+
+}  // namespace bd

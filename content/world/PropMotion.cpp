@@ -1,0 +1,72 @@
+#include "content/world/PropMotion.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/media/AnimationController.h"
+#include "platform/media/VisualShape.h"
+#include "platform/physics/Collider.h"
+
+namespace bd {
+
+void DoorLeaf::onUpdate() {
+    if (!door || !leaf) return;
+    const float target = door->getBool("DoorOpen") && !door->getBool("DoorClose") ? 1.0f : 0.0f;
+    if (open_ == target) return;
+    const float step = static_cast<float>(engine().clock().deltaTime()) / std::max(secondsToOpen, 0.01f);
+    open_ = target > open_ ? std::min(target, open_ + step) : std::max(target, open_ - step);
+    leaf->setLocalPosition(closedAt + (openAt - closedAt) * open_);
+}
+
+const TypeInfo& DoorLeaf::typeInfo() const {
+    static const TypeInfo info = TypeBuilder<DoorLeaf>("DoorLeaf")
+                                     .field("secondsToOpen", &DoorLeaf::secondsToOpen)
+                                     .build();
+    return info;
+}
+
+void FigureGait::onUpdate() {
+    if (!animation || !leftLeg || !rightLeg) return;
+    const bool walk = animation->currentState() == "Walk";
+    if (!walk && !walking_) return;
+    walking_ = walk;
+    float swing = 0;
+    if (walk) {
+        phase_ += static_cast<float>(engine().clock().deltaTime()) * stridesPerSecond;
+        phase_ -= std::floor(phase_);
+        swing = swingDegrees * std::sin(phase_ * 6.2831853f);
+    }
+    leftLeg->setLocalRotation(Quat::axisAngle({1, 0, 0}, swing));
+    rightLeg->setLocalRotation(Quat::axisAngle({1, 0, 0}, -swing));
+}
+
+const TypeInfo& FigureGait::typeInfo() const {
+    static const TypeInfo info = TypeBuilder<FigureGait>("FigureGait")
+                                     .field("stridesPerSecond", &FigureGait::stridesPerSecond)
+                                     .field("swingDegrees", &FigureGait::swingDegrees)
+                                     .build();
+    return info;
+}
+
+void CameraFlash::onTriggerEnter(Collider& other) {
+    if (!flash || !other.object().compareTag("Player")) return;
+    flash->emission = {1, 1, 1, 1};
+    flashing_ = true;
+    startSequence(fade());
+}
+
+Sequence CameraFlash::fade() {
+    co_await WaitForSecondsRealtime{seconds};
+    if (flash) flash->emission = {0, 0, 0, 1};
+    flashing_ = false;
+}
+
+const TypeInfo& CameraFlash::typeInfo() const {
+    static const TypeInfo info =
+        TypeBuilder<CameraFlash>("CameraFlash").field("seconds", &CameraFlash::seconds).build();
+    return info;
+}
+
+}  // namespace bd

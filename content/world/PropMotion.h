@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+
+namespace bd {
+
+class AnimationController;
+class SceneObject;
+class VisualShape;
+
+// A bus's door leaf, following its door's animation: "DoorOpen" swings it out and slides
+// it back along the body, "DoorClose" (or no "DoorOpen") brings it home. It moves only
+// while it has somewhere to go.
+class DoorLeaf : public Behaviour {
+  public:
+    AnimationController* door = nullptr;
+    SceneObject* leaf = nullptr;
+    Vec3 closedAt;
+    Vec3 openAt;
+    float secondsToOpen = 0.8f;
+
+    void onUpdate() override;
+    float openness() const { return open_; }
+    const TypeInfo& typeInfo() const override;
+
+  private:
+    float open_ = 0;
+};
+
+// Swings a figure's legs while its animation is in the state "Walk"; they stand straight
+// otherwise.
+class FigureGait : public Behaviour {
+  public:
+    AnimationController* animation = nullptr;
+    SceneObject* leftLeg = nullptr;
+    SceneObject* rightLeg = nullptr;
+    float stridesPerSecond = 1.6f;
+    float swingDegrees = 28;
+
+    void onUpdate() override;
+    bool walking() const { return walking_; }
+    const TypeInfo& typeInfo() const override;
+
+  private:
+    bool walking_ = false;
+    float phase_ = 0;
+};
+
+// A speed camera's flash: a bright burst when a bus drives through the camera's volume.
+class CameraFlash : public Behaviour {
+  public:
+    VisualShape* flash = nullptr;
+    float seconds = 0.25f;
+
+    void onTriggerEnter(Collider& other) override;
+    bool flashing() const { return flashing_; }
+    const TypeInfo& typeInfo() const override;
+
+  private:
+    Sequence fade();
+    bool flashing_ = false;
+};
+
+}  // namespace bd

@@ -1,0 +1,140 @@
+#include "content/world/Props.h"
+
+#include "content/GamePlayParts.h"
+#include "content/world/WorldLooks.h"
+#include "content/world/WorldPlan.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+
+namespace bd {
+
+namespace {
+using Kind = VisualShape::Kind;
+constexpr Color kWindowGlow{0.95f, 0.8f, 0.45f, 1};
+constexpr Color kLampGlow{1.0f, 0.85f, 0.55f, 1};
+constexpr float kFloor = 3.2f;
+}  // namespace
+
+VisualShape& addShape(SceneObject& o, VisualShape::Kind kind, Vec3 size, Material* material,
+                      Vec3 offset) {
+    auto& shape = o.addComponent<VisualShape>(kind, size, material);
+    shape.offset = offset;
+    return shape;
+}
+
+SceneObject& addPart(SceneObject& parent, std::string name, VisualShape::Kind kind, Vec3 size,
+                     Material* material, Vec3 at, float yaw) {
+    SceneObject& o = addObject(parent, std::move(name), at, yaw);
+    addShape(o, kind, size, material);
+    return o;
+}
+
+void addSolid(SceneObject& o, Vec3 centre, Vec3 size) {
+    o.addComponent<BoxCollider>(centre, size);
+}
+
+void addBuilding(SceneObject& parent, const Placed& b, WorldLooks& looks, int index) {
+    const auto& p = looks.palette();
+    const Vec3 size = b.size;
+    SceneObject& o = addObject(parent, "Building" + std::to_string(index), b.position, b.yaw);
+    const auto wall = static_cast<std::size_t>(index * 7 + b.variant) % p.walls.size();
+    addShape(o, Kind::Box, size, p.walls[wall], {0, size.y / 2, 0});
+    addPart(o, "Roof", Kind::Box, {size.x + 0.3f, 0.35f, size.z + 0.3f}, p.roof, {0, size.y, 0});
+    // A band of windows round each floor, standing a little proud of the walls; some
+    // floors stay dark at night.
+    for (int f = 0; f < b.variant; ++f) {
+        SceneObject& band = addPart(o, "Windows" + std::to_string(f), Kind::Box,
+                                    {size.x + 0.12f, 1.5f, size.z + 0.12f}, p.glass,
+                                    {0, 1.0f + kFloor * static_cast<float>(f) + 1.1f, 0});
+        if ((index * 31 + f * 17) % 5 != 0)
+            looks.addNightLit(*band.getComponent<VisualShape>(), kWindowGlow);
+    }
+}
+
+void addStreetLight(SceneObject& parent, const Placed& at, WorldLooks& looks) {
+    const auto& p = looks.palette();
+    SceneObject& o = addObject(parent, "StreetLight", at.position, at.yaw);
+    addShape(o, Kind::Cylinder, {0.2f, at.size.y, 0.2f}, p.darkMetal, {0, at.size.y / 2, 0});
+    // The arm reaches over the road (the object faces it).
+    addPart(o, "Arm", Kind::Box, {0.12f, 0.12f, 1.8f}, p.darkMetal, {0, at.size.y - 0.1f, 0.9f});
+    SceneObject& head = addPart(o, "Lamp", Kind::Box, {0.45f, 0.18f, 0.8f}, p.lamp,
+                                {0, at.size.y - 0.25f, 1.6f});
+    looks.addNightLit(*head.getComponent<VisualShape>(), kLampGlow);
+}
+
+void addTrafficLight(SceneObject& parent, const Placed& at, WorldLooks& looks) {
+    const auto& p = looks.palette();
+    SceneObject& o = addObject(parent, "TrafficLight", at.position, at.yaw);
+    addShape(o, Kind::Cylinder, {0.16f, 3.0f, 0.16f}, p.darkMetal, {0, 1.5f, 0});
+    addPart(o, "Housing", Kind::Box, {0.38f, 1.1f, 0.3f}, p.darkMetal, {0, 3.45f, 0});
+    // Lamps face the waiting traffic (the object's +Z). Which one is lit is the traffic's
+    // business; as built, lanes along Z see green and lanes along X red.
+    Material* lamps[] = {p.signRed, p.signAmber, p.signGreen};
+    const char* names[] = {"Red", "Amber", "Green"};
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& lamp = addPart(o, names[i], Kind::Sphere, {0.24f, 0.24f, 0.12f}, lamps[i],
+                                    {0, 3.8f - 0.34f * static_cast<float>(i), 0.16f});
+        const bool lit = at.variant == 0 ? i == 2 : i == 0;
+        if (lit) {
+            auto* shape = lamp.getComponent<VisualShape>();
+            shape->emission = i == 0 ? Color{0.9f, 0.1f, 0.05f, 1} : Color{0.1f, 0.9f, 0.25f, 1};
+        }
+    }
+}
+
+void addTree(SceneObject& parent, const Placed& at, WorldLooks& looks, bool solid) {
+    const auto& p = looks.palette();
+    SceneObject& o = addObject(parent, "Tree", at.position, at.yaw);
+    const float trunk = at.size.y * 0.35f;
+    addShape(o, Kind::Cylinder, {0.35f, trunk + 0.5f, 0.35f}, p.bark, {0, (trunk + 0.5f) / 2, 0});
+    if (solid) addSolid(o, {0, 1.5f, 0}, {0.45f, 3, 0.45f});
+    const float crown = at.size.y - trunk;
+    if (at.variant == 1) {
+        addPart(o, "Crown", Kind::Capsule, {at.size.x, crown, at.size.z}, p.needles,
+                {0, trunk + crown / 2, 0});
+    } else {
+        addPart(o, "Crown", Kind::Sphere, {at.size.x, crown, at.size.z}, p.leaves,
+                {0, trunk + crown / 2, 0});
+    }
+}
+
+void addParkedCar(SceneObject& parent, const Placed& at, WorldLooks& looks) {
+    const auto& p = looks.palette();
+    SceneObject& o = addObject(parent, "ParkedCar", at.position, at.yaw);
+    Material* paint = p.cars[static_cast<std::size_t>(at.variant) % p.cars.size()];
+    addShape(o, Kind::Box, {at.size.x, 0.7f, at.size.z}, paint, {0, 0.7f, 0});
+    addPart(o, "Cabin", Kind::Box, {at.size.x - 0.15f, 0.55f, at.size.z * 0.5f}, p.glass,
+            {0, 1.3f, -0.2f});
+    addPart(o, "Wheels", Kind::Box, {at.size.x - 0.1f, 0.6f, at.size.z - 1.2f}, p.tyre,
+            {0, 0.3f, 0});
+}
+
+void addShelter(SceneObject& parent, const Placed& at, WorldLooks& looks) {
+    const auto& p = looks.palette();
+    const Vec3 s = at.size;
+    // Open towards the road (local -X), its back wall away from it.
+    SceneObject& o = addObject(parent, "BusShelter", at.position, at.yaw);
+    addShape(o, Kind::Box, {s.x + 0.3f, 0.12f, s.z + 0.2f}, p.metal, {0, s.y, 0});
+    addSolid(o, {s.x / 4, s.y / 2, 0}, {s.x / 2, s.y, s.z});
+    addPart(o, "BackWall", Kind::Box, {0.06f, s.y - 0.3f, s.z}, p.glass, {s.x / 2, (s.y - 0.3f) / 2 + 0.15f, 0});
+    for (int side : {-1, 1}) {
+        addPart(o, side < 0 ? "SideWallBack" : "SideWallFront", Kind::Box,
+                {s.x, s.y - 0.3f, 0.06f}, p.glass,
+                {0, (s.y - 0.3f) / 2 + 0.15f, static_cast<float>(side) * s.z / 2});
+    }
+    addPart(o, "Bench", Kind::Box, {0.45f, 0.08f, s.z - 0.6f}, p.bark, {s.x / 2 - 0.35f, 0.45f, 0});
+    SceneObject& sign = addPart(o, "StopSign", Kind::Cylinder, {0.08f, 2.6f, 0.08f}, p.darkMetal,
+                                {-s.x / 2, 1.3f, s.z / 2 + 0.6f});
+    addPart(sign, "Plate", Kind::Box, {0.05f, 0.6f, 0.6f}, p.sign, {0, 1.2f, 0});
+    SceneObject& light = addPart(o, "Light", Kind::Box, {0.6f, 0.05f, s.z * 0.6f}, p.lamp,
+                                 {0, s.y - 0.08f, 0});
+    looks.addNightLit(*light.getComponent<VisualShape>(), kLampGlow);
+}
+
+void addRock(SceneObject& parent, const Placed& at, WorldLooks& looks) {
+    SceneObject& o = addObject(parent, "Rock", at.position, at.yaw);
+    addShape(o, Kind::Sphere, at.size, looks.palette().rock, {0, at.size.y * 0.35f, 0});
+    addSolid(o, {0, at.size.y * 0.35f, 0}, at.size * 0.8f);
+}
+
+}  // namespace bd

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/media/VisualShape.h"
+
+namespace bd {
+
+class Material;
+class SceneObject;
+class WorldLooks;
+struct Placed;
+
+// The pieces the worlds are made of, each built from its plan entry under a parent.
+// Shelters, rocks and trees off the road get a static box collider (no body), so a bus
+// cannot drive through them. In a city the pavements and blocks are solid instead (see
+// LevelWorldBuild.cpp): what stands on them needs no collider of its own.
+
+VisualShape& addShape(SceneObject& o, VisualShape::Kind kind, Vec3 size, Material* material,
+                      Vec3 offset = {});
+// A child carrying one shape.
+SceneObject& addPart(SceneObject& parent, std::string name, VisualShape::Kind kind, Vec3 size,
+                     Material* material, Vec3 at, float yaw = 0);
+void addSolid(SceneObject& o, Vec3 centre, Vec3 size);
+
+void addBuilding(SceneObject& parent, const Placed& b, WorldLooks& looks, int index);
+void addStreetLight(SceneObject& parent, const Placed& at, WorldLooks& looks);
+void addTrafficLight(SceneObject& parent, const Placed& at, WorldLooks& looks);
+void addTree(SceneObject& parent, const Placed& at, WorldLooks& looks, bool solid);
+void addParkedCar(SceneObject& parent, const Placed& at, WorldLooks& looks);
+void addShelter(SceneObject& parent, const Placed& at, WorldLooks& looks);
+void addRock(SceneObject& parent, const Placed& at, WorldLooks& looks);
+
+}  // namespace bd

@@ -1,0 +1,124 @@
+#include "content/world/WorldLooks.h"
+
+#include <string>
+
+#include "Scripts/WheelSnowMarks.h"
+#include "platform/core/Scene.h"
+#include "platform/media/Material.h"
+#include "platform/media/VisualShape.h"
+
+namespace bd {
+
+namespace {
+
+Color scaled(Color c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
+
+Color towards(Color c, Color to, float t) {
+    return {c.r + (to.r - c.r) * t, c.g + (to.g - c.g) * t, c.b + (to.b - c.b) * t, c.a};
+}
+
+constexpr Color kSnow{0.93f, 0.94f, 0.97f, 1};
+
+}  // namespace
+
+void WorldLooks::makePalette(Scene& scene) {
+    auto make = [&](const char* name, Color color) {
+        Material* m = &scene.makeAsset<Material>(std::string("World") + name, color);
+        weathered_.push_back({m, color});
+        return m;
+    };
+    Palette& p = palette_;
+    p.ground = make("Grass", {0.33f, 0.5f, 0.25f, 1});
+    p.asphalt = make("Asphalt", {0.25f, 0.25f, 0.27f, 1});
+    p.depot = make("DepotConcrete", {0.4f, 0.4f, 0.41f, 1});
+    p.pavement = make("Pavement", {0.62f, 0.6f, 0.56f, 1});
+    p.kerb = make("Kerb", {0.8f, 0.79f, 0.76f, 1});
+    p.marking = make("Marking", {0.95f, 0.95f, 0.9f, 1});
+    p.dirt = make("Dirt", {0.55f, 0.42f, 0.28f, 1});
+    const Color walls[] = {{0.62f, 0.32f, 0.24f, 1},
+                           {0.86f, 0.8f, 0.66f, 1},
+                           {0.6f, 0.62f, 0.64f, 1},
+                           {0.45f, 0.52f, 0.6f, 1},
+                           {0.78f, 0.6f, 0.35f, 1}};
+    for (std::size_t i = 0; i < p.walls.size(); ++i)
+        p.walls[i] = make(("Wall" + std::to_string(i)).c_str(), walls[i]);
+    p.roof = make("Roof", {0.3f, 0.28f, 0.27f, 1});
+    p.glass = make("Glass", {0.2f, 0.28f, 0.38f, 1});
+    p.metal = make("Metal", {0.6f, 0.62f, 0.65f, 1});
+    p.darkMetal = make("DarkMetal", {0.18f, 0.19f, 0.2f, 1});
+    p.lamp = make("Lamp", {0.9f, 0.9f, 0.8f, 1});
+    p.bark = make("Bark", {0.36f, 0.25f, 0.15f, 1});
+    p.leaves = make("Leaves", {0.22f, 0.45f, 0.18f, 1});
+    p.needles = make("Needles", {0.12f, 0.3f, 0.16f, 1});
+    p.rock = make("Rock", {0.5f, 0.49f, 0.47f, 1});
+    p.water = make("Water", {0.2f, 0.38f, 0.55f, 1});
+    p.mud = make("Mud", {0.33f, 0.24f, 0.15f, 1});
+    const Color cars[] = {{0.75f, 0.1f, 0.1f, 1},  {0.1f, 0.25f, 0.7f, 1}, {0.9f, 0.9f, 0.9f, 1},
+                          {0.1f, 0.1f, 0.12f, 1},  {0.5f, 0.52f, 0.55f, 1}, {0.15f, 0.45f, 0.3f, 1}};
+    for (std::size_t i = 0; i < p.cars.size(); ++i)
+        p.cars[i] = make(("Car" + std::to_string(i)).c_str(), cars[i]);
+    p.tyre = make("Tyre", {0.07f, 0.07f, 0.07f, 1});
+    p.skin = make("Skin", {0.87f, 0.68f, 0.55f, 1});
+    const Color clothes[] = {{0.2f, 0.3f, 0.6f, 1}, {0.6f, 0.2f, 0.25f, 1}, {0.25f, 0.5f, 0.3f, 1},
+                             {0.35f, 0.33f, 0.3f, 1}};
+    for (std::size_t i = 0; i < p.clothes.size(); ++i)
+        p.clothes[i] = make(("Clothes" + std::to_string(i)).c_str(), clothes[i]);
+    p.signRed = make("SignalRed", {0.5f, 0.05f, 0.05f, 1});
+    p.signAmber = make("SignalAmber", {0.5f, 0.35f, 0.05f, 1});
+    p.signGreen = make("SignalGreen", {0.05f, 0.4f, 0.1f, 1});
+    p.sign = make("StopSign", {0.95f, 0.8f, 0.1f, 1});
+}
+
+void WorldLooks::addNightLit(VisualShape& shape, Color glow) {
+    nightLit_.emplace_back(shape.handleAs<VisualShape>(), glow);
+    shape.emission = current_ == WeatherShow::Night ? glow : Color{0, 0, 0, 1};
+}
+
+void WorldLooks::addSnowMarks(WheelSnowMarks& marks) {
+    snowMarks_.push_back(marks.handleAs<WheelSnowMarks>());
+    marks.setEnabled(current_ == WeatherShow::Snow);
+}
+
+void WorldLooks::show(WeatherShow weather) {
+    current_ = weather;
+    for (const Base& b : weathered_) b.material->color = b.dry;
+    const Palette& p = palette_;
+    if (weather == WeatherShow::Rain) {
+        // Wet surfaces are darker.
+        for (Material* m : {p.asphalt, p.depot, p.pavement, p.kerb, p.roof, p.rock})
+            m->color = scaled(m->color, 0.55f);
+        p.ground->color = scaled(p.ground->color, 0.8f);
+        p.dirt->color = p.mud->color;
+        p.marking->color = scaled(p.marking->color, 0.8f);
+    } else if (weather == WeatherShow::Snow) {
+        for (Material* m : {p.ground, p.pavement, p.roof, p.dirt}) m->color = kSnow;
+        for (Material* m : {p.asphalt, p.depot}) m->color = towards(m->color, kSnow, 0.55f);
+        for (Material* m : {p.leaves, p.needles, p.rock, p.kerb})
+            m->color = towards(m->color, kSnow, 0.45f);
+    }
+    const bool night = weather == WeatherShow::Night;
+    for (auto& [shape, glow] : nightLit_) {
+        if (VisualShape* s = shape.get()) s->emission = night ? glow : Color{0, 0, 0, 1};
+    }
+    for (auto& marks : snowMarks_) {
+        if (WheelSnowMarks* m = marks.get()) m->setEnabled(weather == WeatherShow::Snow);
+    }
+}
+
+const TypeInfo& WorldLooks::typeInfo() const {
+    static const TypeInfo info = TypeBuilder<WorldLooks>("WorldLooks").build();
+    return info;
+}
+
+void WeatherLook::onEnable() {
+    if (looks) looks->show(weather);
+}
+
+const TypeInfo& WeatherLook::typeInfo() const {
+    static const TypeInfo info = TypeBuilder<WeatherLook>("WeatherLook").build();
+    return info;
+}
+
+}  // namespace bd

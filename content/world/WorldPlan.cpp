@@ -1,0 +1,329 @@
+#include "content/world/WorldPlan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "content/LevelTables.h"
+#include "content/RouteGeometry.h"
+#include "content/world/RoadNetwork.h"
+
+namespace bd {
+
+namespace {
+
+constexpr float kDegrees = 57.2957795f;
+
+// A small generator of our own, so that a level's world does not depend on the standard
+// library's distributions or on the game's random numbers.
+class WorldRandom {
+  public:
+    explicit WorldRandom(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // Uniform in [lo, hi).
+    float range(float lo, float hi) {
+        const float unit = static_cast<float>(next() >> 40) / static_cast<float>(1ull << 24);
+        return lo + (hi - lo) * unit;
+    }
+    int below(int n) { return n > 0 ? static_cast<int>(next() % static_cast<std::uint64_t>(n)) : 0; }
+    bool chance(float p) { return range(0, 1) < p; }
+
+  private:
+    std::uint64_t state_;
+};
+
+Vec3 rightOf(Vec3 direction) {
+    return {direction.z, 0, -direction.x};
+}
+
+float yawOf(Vec3 direction) {
+    return std::atan2(direction.x, direction.z) * kDegrees;
+}
+
+float distanceToPolyline(const std::vector<Vec3>& points, Vec3 p) {
+    float best = 1e9f;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const Vec3 a = points[i], ab = points[i + 1] - a;
+        const float len2 = ab.x * ab.x + ab.z * ab.z;
+        float t = len2 > 0 ? ((p.x - a.x) * ab.x + (p.z - a.z) * ab.z) / len2 : 0;
+        t = std::clamp(t, 0.0f, 1.0f);
+        best = std::min(best, std::hypot(p.x - a.x - ab.x * t, p.z - a.z - ab.z * t));
+    }
+    return best;
+}
+
+bool inKeepClear(const std::vector<KeepClear>& zones, Vec3 p, float margin) {
+    for (const KeepClear& k : zones) {
+        if (std::hypot(p.x - k.centre.x, p.z - k.centre.z) < k.radius + margin) return true;
+    }
+    return false;
+}
+
+// An upright box footprint (yaw 0) is clear when no point of its outline, at most 3 m
+// apart, is on a road or in a keep-clear zone. Streets are wider than that step and the
+// zones larger, so nothing fits between two points unseen.
+bool footprintClear(const RoadNetwork& net, const std::vector<KeepClear>& zones, Vec3 centre,
+                    Vec3 size, float margin) {
+    const float hx = size.x / 2 + margin, hz = size.z / 2 + margin;
+    const int nx = static_cast<int>(std::ceil(2 * hx / 3)), nz = static_cast<int>(std::ceil(2 * hz / 3));
+    auto clear = [&](float x, float z) {
+        const Vec3 p{x, 0, z};
+        return !net.onRoad(p) && !inKeepClear(zones, p, 0);
+    };
+    for (int i = 0; i <= nx; ++i) {
+        const float x = centre.x - hx + 2 * hx * static_cast<float>(i) / static_cast<float>(nx);
+        if (!clear(x, centre.z - hz) || !clear(x, centre.z + hz)) return false;
+    }
+    for (int k = 0; k <= nz; ++k) {
+        const float z = centre.z - hz + 2 * hz * static_cast<float>(k) / static_cast<float>(nz);
+        if (!clear(centre.x - hx, z) || !clear(centre.x + hx, z)) return false;
+    }
+    return true;
+}
+
+struct FailZone {
+    RoutePath::Pose pose;
+    Vec3 size{20, 6, 40};
+};
+
+// Where the gameplay builder lays the failure zone (left of the longest straight).
+FailZone failZoneOf(const LevelLayout& level) {
+    const RoutePath road(level.route);
+    float along = 0, longestStart = 0, longest = 0;
+    for (float piece : road.segmentLengths()) {
+        if (piece > longest) longest = piece, longestStart = along;
+        along += piece;
+    }
+    return {besideRoute(road.at(longestStart + longest / 2), -layout::kFailZoneAside)};
+}
+
+void cityBlocks(const RoadNetwork& net, const std::vector<KeepClear>& zones, WorldRandom& rng,
+                WorldPlan& plan) {
+    std::vector<float> xs, zs{0};
+    for (const Street& s : net.streets) (s.alongZ ? xs : zs).push_back(s.alongZ ? s.from.x : s.from.z);
+    std::sort(xs.begin(), xs.end());
+    std::sort(zs.begin(), zs.end());
+    const float setback = road::kLaneWidth + road::kPavementWidth + 0.5f;
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        for (std::size_t k = 0; k + 1 < zs.size(); ++k) {
+            const float ax = xs[i] + setback, bx = xs[i + 1] - setback;
+            // The southern edge has no street: the depot and open ground lie there.
+            const float az = zs[k] + (k == 0 ? 8.0f : setback), bz = zs[k + 1] - setback;
+            const float w = bx - ax, d = bz - az;
+            if (w < 10 || d < 10) continue;
+            const float target = rng.range(18, 30);
+            const int nx = std::max(1, static_cast<int>(std::lround(w / target)));
+            const int nz = std::max(1, static_cast<int>(std::lround(d / target)));
+            const float lw = w / static_cast<float>(nx), ld = d / static_cast<float>(nz);
+            // Taller towers in some blocks, low houses in others.
+            const int tallest = 3 + rng.below(8);
+            bool built = false;
+            for (int u = 0; u < nx; ++u) {
+                for (int v = 0; v < nz; ++v) {
+                    const Vec3 lot{ax + lw * (static_cast<float>(u) + 0.5f), 0,
+                                   az + ld * (static_cast<float>(v) + 0.5f)};
+                    const bool edge = u == 0 || v == 0 || u == nx - 1 || v == nz - 1;
+                    if (!edge) {
+                        // A courtyard with a tree.
+                        if (rng.chance(0.6f)) plan.trees.push_back({lot, rng.range(0, 360), {4, 7, 4}, 0});
+                        continue;
+                    }
+                    const float gap = rng.range(0.8f, 2.2f);
+                    const int floors = 2 + rng.below(std::max(1, tallest - 1));
+                    const Vec3 size{lw - 2 * gap, static_cast<float>(floors) * 3.2f + 1.0f,
+                                    ld - 2 * gap};
+                    if (size.x < 6 || size.z < 6) continue;
+                    if (!footprintClear(net, zones, lot, size, 0.5f)) continue;
+                    plan.buildings.push_back({lot, 0, size, floors});
+                    built = true;
+                }
+            }
+            if (built)
+                plan.blocks.push_back({{(ax + bx) / 2, 0, (az + bz) / 2}, 0, {w, 6, d}, 0});
+        }
+    }
+}
+
+bool laneOnRoute(const Lane& lane, const std::vector<Vec3>& route) {
+    for (int i = 0; i <= 4; ++i) {
+        const Vec3 p = lane.from + (lane.to - lane.from) * (static_cast<float>(i) / 4.0f);
+        if (distanceToPolyline(route, p) < road::kLaneWidth * 1.5f) return true;
+    }
+    return false;
+}
+
+// Lamps, trees and parked cars on the pavement at the right of each lane.
+void cityPavements(const LevelLayout& level, const RoadNetwork& net,
+                   const std::vector<KeepClear>& zones, WorldRandom& rng, WorldPlan& plan) {
+    for (const Lane& lane : net.lanes) {
+        const Vec3 dir = (lane.to - lane.from).normalized();
+        const Vec3 right = rightOf(dir);
+        const float length = Vec3::distance(lane.from, lane.to);
+        const Vec3 kerb = lane.from + right * (lane.width / 2);
+        const float yaw = yawOf(dir);
+        auto at = [&](float along, float aside) { return kerb + dir * along + right * aside; };
+        for (float s = 12; s < length - 6; s += 50) {
+            const Vec3 p = at(s, 4.0f);
+            if (!inKeepClear(zones, p, 2)) plan.streetLights.push_back({p, yawOf(right * -1), {0.3f, 7, 0.3f}, 0});
+        }
+        for (float s = 37; s < length - 6; s += 50) {
+            const Vec3 p = at(s, 3.0f);
+            if (!inKeepClear(zones, p, 3))
+                plan.trees.push_back({p, rng.range(0, 360), {3.5f, 6, 3.5f}, 0});
+        }
+        // Parked cars only where the bus does not drive: the level's route keeps its kerb.
+        if (laneOnRoute(lane, level.route)) continue;
+        for (float s = 9; s < length - 9; s += 8) {
+            if (!rng.chance(0.2f)) continue;
+            const Vec3 p = at(s, 1.1f);
+            if (inKeepClear(zones, p, 4)) continue;
+            plan.parkedCars.push_back({p, yaw, {1.8f, 1.5f, 4.3f}, rng.below(6)});
+        }
+    }
+}
+
+}  // namespace
+
+float Terrain::heightAt(float x, float z) const {
+    if (columns < 2 || rows < 2 || heights.size() < static_cast<std::size_t>(columns * rows)) return 0;
+    const float fx = (x - (centre.x - width / 2)) / spacingX();
+    const float fz = (z - (centre.z - depth / 2)) / spacingZ();
+    if (fx < 0 || fz < 0 || fx > static_cast<float>(columns - 1) || fz > static_cast<float>(rows - 1))
+        return 0;
+    const int i = std::min(static_cast<int>(fx), columns - 2);
+    const int k = std::min(static_cast<int>(fz), rows - 2);
+    const float tx = fx - static_cast<float>(i), tz = fz - static_cast<float>(k);
+    auto h = [&](int c, int r) { return heights[static_cast<std::size_t>(r * columns + c)]; };
+    return (h(i, k) * (1 - tx) + h(i + 1, k) * tx) * (1 - tz) +
+           (h(i, k + 1) * (1 - tx) + h(i + 1, k + 1) * tx) * tz;
+}
+
+std::uint64_t worldSeed(const LevelLayout& level) {
+    std::uint64_t hash = 1469598103934665603ull;
+    auto mix = [&](const void* data, std::size_t n) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    mix(level.name.data(), level.name.size());
+    for (const Vec3& p : level.route) mix(&p, sizeof p);
+    mix(&level.origin, sizeof level.origin);
+    return hash;
+}
+
+std::vector<KeepClear> keepClearOf(const LevelLayout& level) {
+    const RoutePath road(level.route);
+    const RoutePath::Pose end = road.at(road.length());
+    // The stop's shelter, its marker and its waiting figures stand on the right; the bus
+    // stops on the road itself, which roads keep clear anyway.
+    return {{besideRoute(end, 7).position, 9}, {besideRoute(road.at(road.length() - 8), 6).position, 5}};
+}
+
+WorldPlan planCityWorld(const LevelLayout& level, const RoadNetwork& net) {
+    WorldPlan plan;
+    WorldRandom rng(worldSeed(level));
+    const std::vector<KeepClear> zones = keepClearOf(level);
+    cityBlocks(net, zones, rng, plan);
+    cityPavements(level, net, zones, rng, plan);
+    // A light whose place is the stop's kerb gives way to the waiting passengers.
+    for (const TrafficLightPlace& light : net.lights) {
+        if (!inKeepClear(zones, light.position, 1))
+            plan.trafficLights.push_back({light.position, light.yaw, {0.3f, 4, 0.3f}, light.phase});
+    }
+    // A shelter at each bay, between the parked buses, and one at the stop.
+    for (int b = 0; b < 4; ++b) {
+        const float x = (static_cast<float>(b) - 1.5f) * layout::kBaySpacing + layout::kBaySpacing / 2;
+        plan.shelters.push_back({{x, 0, -layout::kBayBehindStart - 1}, 0, {1.6f, 2.7f, 4}, 0});
+    }
+    const RoutePath road(level.route);
+    const RoutePath::Pose shelter = besideRoute(road.at(road.length() - 8), 5.4f);
+    plan.shelters.push_back({shelter.position, shelter.yaw, {1.6f, 2.7f, 4}, 1});
+    return plan;
+}
+
+WorldPlan planOffRoadWorld(const LevelLayout& level, const RoadNetwork& net) {
+    WorldPlan plan;
+    WorldRandom rng(worldSeed(level));
+    const std::vector<KeepClear> zones = keepClearOf(level);
+    const FailZone fail = failZoneOf(level);
+
+    float minX = 0, maxX = 0, maxZ = 0;
+    for (const Vec3& p : level.route)
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), maxZ = std::max(maxZ, p.z);
+    constexpr float kMargin = 140, kSpacing = 8;
+    Terrain& t = plan.terrain;
+    t.columns = static_cast<int>(std::ceil((maxX - minX + 2 * kMargin) / kSpacing)) + 1;
+    t.rows = static_cast<int>(std::ceil((maxZ + 2 * kMargin) / kSpacing)) + 1;
+    t.width = static_cast<float>(t.columns - 1) * kSpacing;
+    t.depth = static_cast<float>(t.rows - 1) * kSpacing;
+    t.centre = {(minX + maxX) / 2, 0, maxZ / 2};
+    const float p1 = rng.range(0, 6.28f), p2 = rng.range(0, 6.28f), p3 = rng.range(0, 6.28f);
+    const float p4 = rng.range(0, 6.28f);
+    const Vec3 failSide = yawRotation(fail.pose.yaw).rotate({1, 0, 0});
+    const Vec3 failAhead = yawRotation(fail.pose.yaw).rotate({0, 0, 1});
+    auto inFail = [&](Vec3 p, float margin) {
+        const Vec3 d = p - fail.pose.position;
+        return std::fabs(Vec3::dot(d, failSide)) < fail.size.x / 2 + margin &&
+               std::fabs(Vec3::dot(d, failAhead)) < fail.size.z / 2 + margin;
+    };
+    auto clearance = [&](Vec3 p) {
+        float d = distanceToPolyline(level.route, p);
+        // The depot in front of the bays stays level.
+        const float dx = std::max({net.depotMin.x - p.x, 0.0f, p.x - net.depotMax.x});
+        const float dz = std::max({net.depotMin.z - p.z, 0.0f, p.z - net.depotMax.z});
+        d = std::min(d, std::hypot(dx, dz));
+        for (const KeepClear& k : zones) d = std::min(d, std::hypot(p.x - k.centre.x, p.z - k.centre.z) - k.radius);
+        return d;
+    };
+    t.heights.resize(static_cast<std::size_t>(t.columns * t.rows));
+    for (int r = 0; r < t.rows; ++r) {
+        for (int c = 0; c < t.columns; ++c) {
+            const float x = t.centre.x - t.width / 2 + static_cast<float>(c) * kSpacing;
+            const float z = t.centre.z - t.depth / 2 + static_cast<float>(r) * kSpacing;
+            const Vec3 p{x, 0, z};
+            const float rolling = 0.5f + 0.5f * std::sin(x * 0.021f + p1) * std::cos(z * 0.017f + p2);
+            const float ridges = 0.5f + 0.5f * std::sin(x * 0.047f + z * 0.031f + p3) *
+                                            std::sin(z * 0.053f - x * 0.012f + p4);
+            const float d = clearance(p);
+            // Flat along the track, rising to hills over the next 60 m.
+            const float ramp = std::clamp((d - 10) / 60, 0.0f, 1.0f);
+            const float smooth = ramp * ramp * (3 - 2 * ramp);
+            float h = smooth * (22 * rolling + 9 * ridges);
+            if (inFail(p, 0)) h = -0.6f;
+            t.heights[static_cast<std::size_t>(r * t.columns + c)] = h;
+        }
+    }
+
+    plan.pools.push_back({fail.pose.position + Vec3{0, -0.1f, 0}, fail.pose.yaw,
+                          {fail.size.x + 2, 0.1f, fail.size.z + 2}, static_cast<int>(rng.next() % 2)});
+
+    auto scatter = [&](int count, float minClear, float maxClear, auto&& add) {
+        for (int n = 0, tries = 0; n < count && tries < count * 30; ++tries) {
+            const Vec3 p{rng.range(t.centre.x - t.width / 2 + 10, t.centre.x + t.width / 2 - 10), 0,
+                         rng.range(10 - kMargin, maxZ + kMargin - 10)};
+            const float d = clearance(p);
+            if (d < minClear || d > maxClear || inFail(p, 6) || net.onRoad(p, 3)) continue;
+            add(Vec3{p.x, t.heightAt(p.x, p.z), p.z});
+            ++n;
+        }
+    };
+    scatter(120, 14, 1e9f, [&](Vec3 p) {
+        const bool conifer = p.y > 9 || rng.chance(0.3f);
+        const float height = rng.range(6, 11);
+        plan.trees.push_back({p, rng.range(0, 360), {height * 0.45f, height, height * 0.45f}, conifer ? 1 : 0});
+    });
+    scatter(45, 7, 40, [&](Vec3 p) {
+        const float s = rng.range(0.8f, 2.6f);
+        plan.rocks.push_back({p, rng.range(0, 360), {s * rng.range(1, 1.6f), s, s}, 0});
+    });
+    const RoutePath road(level.route);
+    const RoutePath::Pose shelter = besideRoute(road.at(road.length() - 8), 5.0f);
+    plan.shelters.push_back({shelter.position, shelter.yaw, {1.6f, 2.7f, 4}, 1});
+    return plan;
+}
+
+}  // namespace bd

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace bd {
+
+struct LevelLayout;
+struct RoadNetwork;
+
+// What stands in a level, as data: the builder makes scene objects from it, the tests read
+// it. Positions are relative to the level's origin, on the ground (y = 0 unless a terrain
+// lifts them); sizes are full extents.
+struct Placed {
+    Vec3 position;
+    float yaw = 0;  // degrees, 0 facing +Z
+    Vec3 size;
+    int variant = 0;  // paint, kind of tree, number of floors ...
+};
+
+// Off-road ground: heights on a square grid, row-major, rows along Z.
+struct Terrain {
+    Vec3 centre;  // of the grid, on y = 0
+    float width = 0, depth = 0;
+    int columns = 0, rows = 0;
+    std::vector<float> heights;
+
+    float spacingX() const { return columns > 1 ? width / static_cast<float>(columns - 1) : 0; }
+    float spacingZ() const { return rows > 1 ? depth / static_cast<float>(rows - 1) : 0; }
+    // Bilinear between the grid's points; 0 outside the grid.
+    float heightAt(float x, float z) const;
+};
+
+struct WorldPlan {
+    std::vector<Placed> buildings;  // variant = floors
+    std::vector<Placed> streetLights;
+    std::vector<Placed> trafficLights;
+    std::vector<Placed> trees;       // variant 0 broadleaf, 1 conifer
+    std::vector<Placed> parkedCars;  // variant = paint
+    std::vector<Placed> shelters;
+    std::vector<Placed> rocks;
+    std::vector<Placed> pools;  // water or mud over the failure zones, variant 1 = mud
+    // City: the built-up part of each block, one solid box (the buildings' own shapes are
+    // drawn, the block is what a bus bumps into).
+    std::vector<Placed> blocks;
+    Terrain terrain;            // off-road only
+};
+
+// The seed of a level's world: from its row, so the same row gives the same world.
+std::uint64_t worldSeed(const LevelLayout& level);
+
+WorldPlan planCityWorld(const LevelLayout& level, const RoadNetwork& net);
+WorldPlan planOffRoadWorld(const LevelLayout& level, const RoadNetwork& net);
+
+// Where nothing may stand: the stop and its passengers' kerb, level-local.
+struct KeepClear {
+    Vec3 centre;
+    float radius;
+};
+std::vector<KeepClear> keepClearOf(const LevelLayout& level);
+
+}  // namespace bd

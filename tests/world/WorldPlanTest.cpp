@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "content/LevelTables.h"
+#include "content/RouteGeometry.h"
+#include "content/world/RoadNetwork.h"
+#include "content/world/WorldPlan.h"
+
+namespace bd::test {
+namespace {
+
+constexpr float kBusHalfWidth = 1.3f;
+
+float distanceToRoute(const std::vector<Vec3>& route, Vec3 p) {
+    float best = 1e9f;
+    for (std::size_t i = 0; i + 1 < route.size(); ++i) {
+        const Vec3 a = route[i], ab = route[i + 1] - a;
+        const float t = std::clamp(Vec3::dot(p - a, ab) / Vec3::dot(ab, ab), 0.0f, 1.0f);
+        const Vec3 c = a + ab * t;
+        best = std::min(best, std::hypot(p.x - c.x, p.z - c.z));
+    }
+    return best;
+}
+
+// The distance between a point and an upright box footprint (0 inside).
+float distanceToFootprint(const Placed& b, Vec3 p) {
+    const float dx = std::max(std::fabs(p.x - b.position.x) - b.size.x / 2, 0.0f);
+    const float dz = std::max(std::fabs(p.z - b.position.z) - b.size.z / 2, 0.0f);
+    return std::hypot(dx, dz);
+}
+
+struct Level {
+    const LevelLayout& row;
+    const RoadNetwork& net;
+    WorldPlan plan;
+};
+
+std::vector<Level> levelsOf(bool city) {
+    const auto& rows = city ? cityLevelLayouts() : offRoadLevelLayouts();
+    std::vector<Level> all;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int n = static_cast<int>(i);
+        const RoadNetwork& net = city ? cityRoadNetwork(n) : offRoadRoadNetwork(n);
+        all.push_back({rows[i], net, city ? planCityWorld(rows[i], net) : planOffRoadWorld(rows[i], net)});
+    }
+    return all;
+}
+std::vector<Level> cityLevels() {
+    return levelsOf(true);
+}
+std::vector<Level> offRoadLevels() {
+    return levelsOf(false);
+}
+
+// Places a bus stands or a person waits: bays, the walker's start, the stop, its kerb.
+std::vector<Vec3> placesOfPeopleAndBuses(const LevelLayout& row) {
+    std::vector<Vec3> places;
+    for (int b = 0; b < 4; ++b)
+        places.push_back({(static_cast<float>(b) - 1.5f) * layout::kBaySpacing, 0, -layout::kBayBehindStart});
+    places.push_back({0, 0, -layout::kWalkerBehindStart});
+    const RoutePath road(row.route);
+    const RoutePath::Pose end = road.at(road.length());
+    for (float aside : {0.0f, 3.0f, 5.0f, 6.0f, 7.5f, 9.0f}) places.push_back(besideRoute(end, aside).position);
+    return places;
+}
+
+TEST(CityWorld, NoBuildingStandsOnAStreetAPavementAStopOrABay) {
+    for (const Level& l : cityLevels()) {
+        ASSERT_GT(l.plan.buildings.size(), 40u) << l.row.name;
+        const std::vector<Vec3> places = placesOfPeopleAndBuses(l.row);
+        for (const Placed& b : l.plan.buildings) {
+            for (const Street& s : l.net.streets) {
+                // The street's carriageway and both its pavements.
+                const float reach = s.halfWidth + road::kPavementWidth;
+                const bool crosses =
+                    s.alongZ ? std::fabs(b.position.x - s.from.x) < b.size.x / 2 + reach &&
+                                   b.position.z + b.size.z / 2 > s.from.z
+                             : std::fabs(b.position.z - s.from.z) < b.size.z / 2 + reach &&
+                                   b.position.x + b.size.x / 2 > s.from.x &&
+                                   b.position.x - b.size.x / 2 < s.to.x;
+                ASSERT_FALSE(crosses) << l.row.name << ": a building at " << b.position.x << ", "
+                                      << b.position.z;
+            }
+            for (Vec3 p : places) EXPECT_GT(distanceToFootprint(b, p), 2.0f) << l.row.name;
+            const RoutePath road(l.row.route);
+            for (float s = 0; s <= road.length(); s += 2)
+                ASSERT_GT(distanceToFootprint(b, road.at(s).position), 5.0f) << l.row.name;
+        }
+    }
+}
+
+TEST(CityWorld, BuildingsVaryInSizeAndHeight) {
+    for (const Level& l : cityLevels()) {
+        std::set<int> floors;
+        float smallest = 1e9f, largest = 0;
+        for (const Placed& b : l.plan.buildings) {
+            floors.insert(b.variant);
+            smallest = std::min(smallest, b.size.x * b.size.z);
+            largest = std::max(largest, b.size.x * b.size.z);
+            EXPECT_NEAR(b.size.y, static_cast<float>(b.variant) * 3.2f + 1, 0.01f);
+        }
+        EXPECT_GE(floors.size(), 5u) << l.row.name;
+        EXPECT_GT(largest, 1.5f * smallest) << l.row.name;
+    }
+}
+
+TEST(LevelWorlds, NothingStandsOnTheRoute) {
+    auto check = [](const Level& l) {
+        const WorldPlan& p = l.plan;
+        for (const auto* list : {&p.streetLights, &p.trafficLights, &p.trees, &p.parkedCars,
+                                 &p.shelters, &p.rocks}) {
+            for (const Placed& thing : *list) {
+                const float radius = std::max(thing.size.x, thing.size.z) / 2;
+                EXPECT_GT(distanceToRoute(l.row.route, thing.position), kBusHalfWidth + radius + 0.3f)
+                    << l.row.name << " at " << thing.position.x << ", " << thing.position.z;
+                // Nor on a bay or where passengers walk to the bus.
+                for (Vec3 place : placesOfPeopleAndBuses(l.row)) {
+                    if (&thing == &p.shelters.back()) continue;
+                    EXPECT_GT(std::hypot(place.x - thing.position.x, place.z - thing.position.z),
+                              radius + 1.0f)
+                        << l.row.name;
+                }
+            }
+        }
+    };
+    for (const Level& l : cityLevels()) check(l);
+    for (const Level& l : offRoadLevels()) check(l);
+}
+
+TEST(CityWorld, ParkedCarsAndLampsKeepToThePavements) {
+    for (const Level& l : cityLevels()) {
+        EXPECT_FALSE(l.plan.parkedCars.empty()) << l.row.name;
+        EXPECT_FALSE(l.plan.streetLights.empty()) << l.row.name;
+        for (const auto* list : {&l.plan.parkedCars, &l.plan.streetLights, &l.plan.trafficLights})
+            for (const Placed& thing : *list) EXPECT_FALSE(l.net.onRoad(thing.position)) << l.row.name;
+        // A shelter at each bay and one at the stop.
+        EXPECT_EQ(l.plan.shelters.size(), 5u);
+    }
+}
+
+TEST(OffRoadWorld, TheTrackIsLevelAndTheHillsRiseAwayFromIt) {
+    for (const Level& l : offRoadLevels()) {
+        const Terrain& t = l.plan.terrain;
+        ASSERT_EQ(t.heights.size(), static_cast<std::size_t>(t.columns * t.rows));
+        const RoutePath road(l.row.route);
+        for (float s = 0; s <= road.length(); s += 2) {
+            for (float aside : {-3.0f, 0.0f, 3.0f}) {
+                const Vec3 p = besideRoute(road.at(s), aside).position;
+                ASSERT_NEAR(t.heightAt(p.x, p.z), 0, 0.01f) << l.row.name << " " << s << " m";
+            }
+        }
+        const float highest = *std::max_element(t.heights.begin(), t.heights.end());
+        EXPECT_GT(highest, 12) << l.row.name;
+        for (const Placed& tree : l.plan.trees) {
+            EXPECT_NEAR(tree.position.y, t.heightAt(tree.position.x, tree.position.z), 0.01f);
+            EXPECT_GT(distanceToRoute(l.row.route, tree.position), 12) << l.row.name;
+        }
+        ASSERT_EQ(l.plan.pools.size(), 1u);
+        EXPECT_GT(distanceToRoute(l.row.route, l.plan.pools[0].position), 15);
+        EXPECT_LT(t.heightAt(l.plan.pools[0].position.x, l.plan.pools[0].position.z), l.plan.pools[0].position.y);
+        EXPECT_FALSE(l.plan.rocks.empty());
+    }
+}
+
+TEST(Terrain, HeightsAreBilinearBetweenGridPointsAndZeroOutside) {
+    Terrain t;
+    t.centre = {0, 0, 0};
+    t.width = 10;
+    t.depth = 10;
+    t.columns = 2;
+    t.rows = 2;
+    t.heights = {0, 2, 4, 6};  // (-5,-5) (5,-5) / (-5,5) (5,5)
+    const struct {
+        float x, z, h;
+    } cases[] = {{-5, -5, 0}, {5, -5, 2}, {-5, 5, 4}, {5, 5, 6}, {0, 0, 3}, {0, -5, 1}, {6, 0, 0}, {0, -7, 0}};
+    for (const auto& c : cases) EXPECT_NEAR(t.heightAt(c.x, c.z), c.h, 1e-4f) << c.x << ", " << c.z;
+    t.heights.pop_back();  // a grid short of heights reads as flat
+    EXPECT_EQ(t.heightAt(0, 0), 0);
+}
+
+TEST(LevelWorlds, TheSameRowGivesTheSameWorldAndAnotherRowAnother) {
+    auto same = [](const WorldPlan& a, const WorldPlan& b) {
+        auto eq = [](const std::vector<Placed>& x, const std::vector<Placed>& y) {
+            if (x.size() != y.size()) return false;
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                if (!(x[i].position == y[i].position) || x[i].yaw != y[i].yaw ||
+                    !(x[i].size == y[i].size) || x[i].variant != y[i].variant)
+                    return false;
+            }
+            return true;
+        };
+        return eq(a.buildings, b.buildings) && eq(a.trees, b.trees) && eq(a.parkedCars, b.parkedCars) &&
+               eq(a.rocks, b.rocks) && eq(a.pools, b.pools) && a.terrain.heights == b.terrain.heights;
+    };
+    const LevelLayout& city = cityLevelLayouts()[0];
+    const RoadNetwork net = makeRoadNetwork(city, true);
+    EXPECT_TRUE(same(planCityWorld(city, net), planCityWorld(city, net)));
+    LevelLayout renamed = city;
+    renamed.name += " (again)";
+    EXPECT_NE(worldSeed(renamed), worldSeed(city));
+    EXPECT_FALSE(same(planCityWorld(renamed, net), planCityWorld(city, net)));
+
+    const LevelLayout& track = offRoadLevelLayouts()[1];
+    const RoadNetwork trackNet = makeRoadNetwork(track, false);
+    EXPECT_TRUE(same(planOffRoadWorld(track, trackNet), planOffRoadWorld(track, trackNet)));
+}
+
+}  // namespace
+}  // namespace bd::test

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Scripts/GameManager.h"
+#include "Scripts/SavedKeys.h"
+#include "Scripts/WheelSnowMarks.h"
+#include "content/world/LevelWorld.h"
+#include "content/world/PropMotion.h"
+#include "platform/media/AnimationController.h"
+#include "platform/media/Material.h"
+#include "platform/media/VisualShape.h"
+#include "platform/physics/BoxCollider.h"
+#include "tests/game/GamePlayFixture.h"
+
+namespace bd::test {
+namespace {
+
+int countColliders(const SceneObject& o) {
+    int n = static_cast<int>(o.getComponents<BoxCollider>().size());
+    for (const auto& c : o.children()) n += countColliders(*c);
+    return n;
+}
+
+SceneObject& worldOf(SceneObject& root) {
+    SceneObject* world = root.findDescendant("World");
+    if (!world) throw std::runtime_error("no world under " + root.name());
+    return *world;
+}
+
+bool isBlack(Color c) {
+    return c.r == 0 && c.g == 0 && c.b == 0;
+}
+
+TEST(LevelWorldScene, OnlyThePlayedLevelHasItsWorldBuilt) {
+    for (const auto& [gameMode, level] : {std::pair{mode::City, 3}, std::pair{mode::OffRoad, 1}}) {
+        GamePlayRun run;
+        run.startLevel(gameMode, level);
+        run.seconds(0.1);
+        GameManager& gm = run.gm();
+        const auto& roots = gameMode == mode::City ? gm.levels : gm.levelsOffRoad;
+        const auto& others = gameMode == mode::City ? gm.levelsOffRoad : gm.levels;
+        for (std::size_t n = 0; n < roots.size(); ++n) {
+            SceneObject& world = worldOf(*roots[n]);
+            const bool played = static_cast<int>(n) == level;
+            EXPECT_EQ(world.getComponent<LevelWorld>()->built(), played) << n;
+            EXPECT_EQ(world.childCount() > 0, played) << n;
+            // Solid: the ground, the pavements or hills, the blocks or trees.
+            if (played) {
+                EXPECT_GT(countColliders(world), 30);
+            }
+        }
+        for (SceneObject* other : others) EXPECT_EQ(worldOf(*other).childCount(), 0u);
+    }
+}
+
+TEST(LevelWorldScene, AWorldIsBuiltOnceAndKeptWhenItsLevelIsSwitchedOff) {
+    GamePlayRun run;
+    run.startLevel(mode::City, 0);
+    run.seconds(0.1);
+    SceneObject& root = *run.gm().levels[0];
+    const std::size_t built = worldOf(root).childCount();
+    root.setActive(false);
+    root.setActive(true);
+    run.seconds(0.1);
+    EXPECT_EQ(worldOf(root).childCount(), built);
+}
+
+// The first window band of the first building of the played level.
+VisualShape& someWindows(GamePlayRun& run) {
+    SceneObject& blocks = *worldOf(*run.gm().levels[0]).findDescendant("Blocks");
+    for (const auto& building : blocks.children()) {
+        for (int f = 0; f < 12; ++f) {
+            if (SceneObject* band = building->findDescendant("Windows" + std::to_string(f))) {
+                VisualShape* shape = band->getComponent<VisualShape>();
+                // Some floors stay dark at night; find one that is lit.
+                run.gm().Night();
+                const bool lit = !isBlack(shape->emission);
+                run.gm().Day();
+                if (lit) return *shape;
+            }
+        }
+    }
+    throw std::runtime_error("no lit windows");
+}
+
+TEST(LevelWorldScene, TheWeatherShowsOnTheWorld) {
+    GamePlayRun run;
+    run.startLevel(mode::City, 0);
+    run.seconds(0.1);
+    GameManager& gm = run.gm();
+    VisualShape& windows = someWindows(run);
+    VisualShape& street = *worldOf(*gm.levels[0]).findDescendant("Street")->getComponent<VisualShape>();
+    VisualShape& ground = *worldOf(*gm.levels[0]).findDescendant("Ground")->getComponent<VisualShape>();
+    auto* marks = gm.kivoCars[0]->getComponent<WheelSnowMarks>();
+    ASSERT_NE(marks, nullptr);
+    EXPECT_EQ(marks->wheels.size(), 4u);
+
+    gm.Day();
+    const Color dryRoad = street.material->color;
+    const Color grass = ground.material->color;
+    EXPECT_TRUE(isBlack(windows.emission));
+    EXPECT_FALSE(marks->enabled());
+
+    gm.Night();
+    EXPECT_FALSE(isBlack(windows.emission));
+
+    gm.Rain();
+    EXPECT_TRUE(isBlack(windows.emission));
+    EXPECT_LT(street.material->color.r, dryRoad.r * 0.8f);  // wet
+    EXPECT_FALSE(marks->enabled());
+
+    gm.Snow();
+    EXPECT_GT(ground.material->color.r, 0.9f);
+    EXPECT_GT(ground.material->color.g, 0.9f);
+    EXPECT_TRUE(marks->enabled());
+
+    gm.Day();
+    EXPECT_EQ(street.material->color, dryRoad);
+    EXPECT_EQ(ground.material->color, grass);
+    EXPECT_FALSE(marks->enabled());
+}
+
+TEST(LevelWorldScene, ADoorOpensAndClosesWithItsAnimation) {
+    GamePlayRun run;
+    run.startLevel(mode::City, 0);
+    run.seconds(0.1);
+    GameManager& gm = run.gm();
+    gm.kivoCars[1]->setActive(true);
+    AnimationController& door = *gm.doors[1];
+    auto& leaf = *door.object().getComponent<DoorLeaf>();
+    SceneObject& panel = *door.object().findDescendant("DoorLeaf");
+    const Vec3 closed = panel.localPosition();
+
+    door.setBool("DoorOpen", true);
+    run.seconds(0.4);
+    EXPECT_GT(leaf.openness(), 0.2f);
+    EXPECT_LT(leaf.openness(), 0.8f);
+    run.seconds(1);
+    EXPECT_EQ(leaf.openness(), 1.0f);
+    EXPECT_EQ(panel.localPosition(), leaf.openAt);
+
+    door.setBool("DoorClose", true);
+    door.setBool("DoorOpen", false);
+    run.seconds(1.5);
+    EXPECT_EQ(leaf.openness(), 0.0f);
+    EXPECT_EQ(panel.localPosition(), closed);
+}
+
+TEST(LevelWorldScene, FiguresSwingTheirLegsOnlyWhileWalking) {
+    GamePlayRun run;
+    run.startLevel(mode::City, 0);
+    run.seconds(0.1);
+    SceneObject& figure = *run.gm().levels[0]->findDescendant("Waiting0");
+    auto& gait = *figure.getComponent<FigureGait>();
+    SceneObject& leg = *figure.findDescendant("LegLeft");
+    run.seconds(0.3);
+    EXPECT_EQ(leg.localRotation(), Quat{});
+
+    figure.getComponent<AnimationController>()->play("Walk");
+    run.seconds(0.15);
+    EXPECT_TRUE(gait.walking());
+    EXPECT_NE(leg.localRotation(), Quat{});
+
+    figure.getComponent<AnimationController>()->play("Idle");
+    run.seconds(0.05);
+    EXPECT_FALSE(gait.walking());
+    EXPECT_EQ(leg.localRotation(), Quat{});
+}
+
+TEST(LevelWorldScene, ASpeedCameraFlashesForTheBusOnly) {
+    GamePlayRun run;
+    run.startLevel(mode::City, 0);
+    run.seconds(0.1);
+    GameManager& gm = run.gm();
+    SceneObject& camera = *gm.levels[0]->findDescendant("SpeedCamera0");
+    auto& flash = *camera.getComponent<CameraFlash>();
+    SceneObject& walker = *gm.characters[0];
+    flash.onTriggerEnter(*walker.getComponent<Collider>());
+    EXPECT_FALSE(flash.flashing());
+
+    gm.kivoCars[0]->setActive(true);
+    flash.onTriggerEnter(*gm.kivoCars[0]->getComponent<Collider>());
+    EXPECT_TRUE(flash.flashing());
+    EXPECT_FALSE(isBlack(flash.flash->emission));
+    run.seconds(0.4);
+    EXPECT_FALSE(flash.flashing());
+    EXPECT_TRUE(isBlack(flash.flash->emission));
+}
+
+}  // namespace
+}  // namespace bd::test
