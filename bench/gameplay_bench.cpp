@@ -73,7 +73,7 @@ double percentile(std::vector<double> v, double p) {
 void BM_GamePlayFrame(benchmark::State& state) {
     const bd::TempFolder folder;
     bd::Session session(bd::gameSetup(), options(folder));
-    if (!run(session, kToTheBus) || !run(session, "speed 30\nframes 60\n")) {
+    if (!run(session, kToTheBus) || !run(session, "speed 30\nset kivoCars[0]:VehicleController.throttleInput 0.3\nframes 60\n")) {
         state.SkipWithError("the bus was not reached");
         return;
     }

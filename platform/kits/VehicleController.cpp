@@ -20,6 +20,21 @@ Vec3 flat(Vec3 v) {
 }
 }  // namespace
 
+// km/h is kept beside the signed m/s so that a speed given in km/h reads back exactly.
+float VehicleController::currentSpeed() const {
+    return speedKmh_;
+}
+
+void VehicleController::setSpeedMs(float metresPerSecond) {
+    speed_ = metresPerSecond;
+    speedKmh_ = std::fabs(speed_) * kKmhPerMetrePerSecond;
+}
+
+void VehicleController::setSpeedKmh(float kmh) {
+    speed_ = kmh / kKmhPerMetrePerSecond;
+    speedKmh_ = kmh;
+}
+
 void VehicleController::stopEngine() {
     engineRunning_ = false;
     stopDriving();
@@ -31,10 +46,10 @@ void VehicleController::setControllerEnabled(bool on) {
 }
 
 void VehicleController::setSpeed(float kmh) {
-    speedKmh_ = std::clamp(kmh, 0.0f, maxSpeedKmh);
-    cruiseKmh_ = speedKmh_;
-    const Vec3 velocity =
-        object().rotation().rotate({0, 0, 1}) * (speedKmh_ / kKmhPerMetrePerSecond);
+    cruiseKmh_ = std::clamp(kmh, 0.0f, maxSpeedKmh);
+    setSpeedKmh(cruiseKmh_);
+    reverse_ = false;
+    const Vec3 velocity = object().rotation().rotate({0, 0, 1}) * speed_;
     if (Body* body = object().getComponent<Body>()) {
         body->velocity = velocity;
         lastVelocity_ = velocity;
@@ -45,7 +60,8 @@ void VehicleController::driveRoute(std::vector<Vec3> waypoints, float kmh) {
     route_ = std::move(waypoints);
     next_ = 0;
     cruiseKmh_ = std::clamp(kmh, 0.0f, maxSpeedKmh);
-    speedKmh_ = cruiseKmh_;
+    setSpeedKmh(cruiseKmh_);
+    reverse_ = false;
 }
 
 void VehicleController::stopDriving() {
@@ -76,22 +92,12 @@ void VehicleController::readBackSpeed(const Body* body) {
     // The game stops buses through their bodies; a velocity this controller did not give
     // is the vehicle's speed now.
     if (body->isKinematic) {
-        speedKmh_ = 0;
+        setSpeedMs(0);
     } else if (!(body->velocity == lastVelocity_)) {
-        speedKmh_ = body->velocity.length() * kKmhPerMetrePerSecond;
-    }
-}
-
-void VehicleController::applyInputs(float dt) {
-    const float braking = std::clamp(brakeInput, 0.0f, 1.0f) * brakeKmhPerSecond +
-                          std::clamp(handbrakeInput, 0.0f, 1.0f) * handbrakeKmhPerSecond;
-    if (braking > 0) {
-        speedKmh_ = std::max(0.0f, speedKmh_ - braking * dt);
-    } else if (driving()) {
-        speedKmh_ = cruiseKmh_;
-    } else if (throttleInput > 0) {
-        speedKmh_ = std::min(
-            maxSpeedKmh, speedKmh_ + std::min(throttleInput, 1.0f) * accelerationKmhPerSecond * dt);
+        const Vec3 heading = object().rotation().rotate({0, 0, 1});
+        const float along = Vec3::dot(flat(body->velocity), flat(heading));
+        setSpeedMs(std::copysign(flat(body->velocity).length(), along));
+        lastVelocity_ = body->velocity;
     }
 }
 
@@ -102,7 +108,7 @@ Vec3 VehicleController::steerAlongRoute(float dt, float& stepSpeed) {
     while (next_ < route_.size() && Vec3::distance(flat(route_[next_]), here) < kArrival) ++next_;
     if (next_ >= route_.size()) {
         stopDriving();
-        speedKmh_ = 0;
+        setSpeedMs(0);
         stepSpeed = 0;
         return object().rotation().rotate({0, 0, 1});
     }
@@ -133,18 +139,26 @@ void VehicleController::onUpdate() {
         stopDriving();
         return;
     }
-    applyInputs(dt);
-    float stepSpeed = speedKmh_ / kKmhPerMetrePerSecond;
-    Vec3 heading;
     if (driving()) {
-        heading = steerAlongRoute(dt, stepSpeed);
+        stepRoute(dt, body);
     } else {
-        if (steerInput != 0 && speedKmh_ > 0) {
-            const float turn = std::clamp(steerInput, -1.0f, 1.0f) * steerDegreesPerSecond * dt;
-            object().setRotation(Quat::axisAngle({0, 1, 0}, turn) * object().rotation());
-        }
-        heading = object().rotation().rotate({0, 0, 1});
+        driveFree(dt, body);
     }
+}
+
+// A route drive holds its speed exactly (a speed camera compares it with its limit); only
+// the brakes slow it.
+void VehicleController::stepRoute(float dt, Body* body) {
+    const Controls controls = gatherControls();
+    const float braking = controls.pedals.brake * handling.brakeDeceleration +
+                          controls.pedals.handbrake * handling.handbrakeDeceleration;
+    if (braking > 0) {
+        setSpeedMs(std::max(0.0f, speed_ - braking * dt));
+    } else {
+        setSpeedKmh(cruiseKmh_);
+    }
+    float stepSpeed = speed_;
+    const Vec3 heading = steerAlongRoute(dt, stepSpeed);
     move(body, heading * stepSpeed, dt);
 }
 

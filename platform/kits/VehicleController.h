@@ -4,27 +4,42 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/kits/DriveModel.h"
+#include "platform/physics/Collider.h"
 
 namespace bd {
 
 class Body;
 class SceneObject;
 
-// The vehicle kit's controller of one drivable vehicle. A simple drive model: the speed is
-// a number in km/h that the inputs change (or that a route drive holds), and the vehicle
-// moves along its heading through its physics body, so that its colliders meet the trigger
-// volumes on the way. Whatever the game does to the body (zeroing its velocity, damping it,
-// making it kinematic) is read back as the vehicle's speed at the next frame.
+// The vehicle kit's controller of one drivable vehicle. Driven by its pedals and wheel it
+// handles as the drive model says (a heavy vehicle: slow to pull away, top speed near
+// 100 km/h, a steering lock that falls with speed, body roll), follows the ground under
+// its axles, and stops against solid colliders it would drive into. A route drive instead
+// moves it kinematically along waypoints at an exact speed. Either way it moves through its
+// physics body, so that its colliders meet the trigger volumes on the way. Whatever the game
+// does to the body (zeroing its velocity, damping it, making it kinematic) is read back as
+// the vehicle's speed at the next frame. The active player vehicle also reads the player's
+// driving controls (Input::drive()) and the lights key.
 class VehicleController : public Behaviour {
   public:
     // The kit's settings for this vehicle.
     bool isPlayerVehicle = true;
+    // The fastest a route drive or a set speed may go; the engine's own top speed is the
+    // handling's.
     float maxSpeedKmh = 140;
-    float accelerationKmhPerSecond = 25;
-    float brakeKmhPerSecond = 45;
-    float handbrakeKmhPerSecond = 90;
-    float steerDegreesPerSecond = 50;
+    DriveSpec handling;
+    // Leans with the cornering when set (the bus's body over its wheels); none: nothing leans.
+    SceneObject* bodyShell = nullptr;
+    // The ground is looked for under each axle from this high above the vehicle's base
+    // (the highest step it climbs) down to this far below it; none found: it keeps its height.
+    float groundReachUp = 1.0f;
+    float groundReachDown = 3.0f;
+    LayerMask groundMask = kAllLayers;
+    // The lowest part of the solid box that meets obstacles: below it is ground for the axles.
+    float groundClearance = 0.4f;
     // Light objects switched on and off with the headlights; either may be none.
     SceneObject* lowBeamHeadlights = nullptr;
     SceneObject* highBeamHeadlights = nullptr;
@@ -45,8 +60,15 @@ class VehicleController : public Behaviour {
     void setControllerEnabled(bool on);
     bool controllerEnabled() const { return controllerOn_; }
 
-    // km/h, as the speedometer shows it.
-    float currentSpeed() const { return speedKmh_; }
+    // km/h, as the speedometer shows it and speed cameras measure it (reversing counts too).
+    float currentSpeed() const;
+    // Metres per second along the heading, negative while reversing.
+    float signedSpeed() const { return speed_; }
+    bool inReverse() const { return reverse_; }
+    float wheelAngle() const { return wheelAngle_; }
+    float roll() const { return roll_; }
+    // Whether the last step was cut short by a solid collider in the way.
+    bool blocked() const { return blocked_; }
     // Sets the speed now, along the heading; a route drive goes on at this speed.
     void setSpeed(float kmh);
 
@@ -67,8 +89,19 @@ class VehicleController : public Behaviour {
     const TypeInfo& typeInfo() const override;
 
   private:
+    struct Controls {
+        DrivePedals pedals;
+        float steer = 0;
+    };
+    void setSpeedMs(float metresPerSecond);
+    void setSpeedKmh(float kmh);
     void readBackSpeed(const Body* body);
-    void applyInputs(float dt);
+    Controls gatherControls();
+    void stepRoute(float dt, Body* body);
+    void driveFree(float dt, Body* body);
+    void chooseGear(const Controls& controls, float dt);
+    bool clearAhead(Body* body, Vec3 position, Quat rotation);
+    void followGround(Vec3& position, float& pitch, float dt);
     Vec3 steerAlongRoute(float dt, float& stepSpeed);
     void move(Body* body, Vec3 velocity, float dt);
 
@@ -76,8 +109,19 @@ class VehicleController : public Behaviour {
     bool controllerOn_ = true;
     bool lowBeam_ = false;
     bool highBeam_ = false;
+    float speed_ = 0;  // m/s along the heading
     float speedKmh_ = 0;
     float cruiseKmh_ = 0;
+    bool reverse_ = false;
+    float standingBraked_ = 0;  // seconds stood still with the brake held
+    bool reverseArmed_ = false;
+    float wheelAngle_ = 0;
+    float roll_ = 0;
+    float pitch_ = 0;
+    float slopeSine_ = 0;
+    bool blocked_ = false;
+    std::vector<Handle<Collider>> touching_;  // solid colliders the box overlaps now
+    std::vector<Collider*> scratch_;
     Vec3 lastVelocity_;  // what this controller gave the body last
     std::vector<Vec3> route_;
     std::size_t next_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/kits/VehicleKit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/kits/VehicleController.h"
 
@@ -18,6 +19,11 @@ const char* mobileControlName(MobileControlMode mode) {
             return "joystick";
     }
     return "unknown";
+}
+
+void VehicleKit::setSteeringSensitivity(float value) {
+    // Not a number leaves the setting as it was.
+    if (std::isfinite(value)) steeringSensitivity_ = std::clamp(value, 0.1f, 1.0f);
 }
 
 VehicleController* VehicleKit::activePlayerVehicle() const {

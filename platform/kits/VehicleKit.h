@@ -19,6 +19,12 @@ class VehicleKit {
     MobileControlMode mobileControl() const { return mobileControl_; }
     void setMobileControl(MobileControlMode mode) { mobileControl_ = mode; }
 
+    // How sharply the player's steering input turns the wheels, 0.1 (gentlest) to 1: lower
+    // values soften the input around the centre. Gentle by default; full input is always
+    // full lock.
+    float steeringSensitivity() const { return steeringSensitivity_; }
+    void setSteeringSensitivity(float value);
+
     // The player vehicle whose object was activated last and is still active, or none.
     VehicleController* activePlayerVehicle() const;
 
@@ -28,6 +34,7 @@ class VehicleKit {
 
   private:
     MobileControlMode mobileControl_ = MobileControlMode::SteeringWheel;
+    float steeringSensitivity_ = 0.35f;
     std::vector<Handle<VehicleController>> active_;  // oldest first
 };
 

@@ -275,6 +275,29 @@ bool PhysicsWorld::layerUsable(Collider& collider) const {
     return false;
 }
 
+bool PhysicsWorld::sortedFresh() const {
+    return !fixedDirty_ && sortedStructure_ == seenStructure_ && sortedVersion_ == seenVersion_;
+}
+
+// Between steps the sorted fixed list stands for the fixed colliders as of the last step,
+// which is where they still are unless something moved one; moving colliders are few and
+// are all visited.
+template <class F>
+void PhysicsWorld::visitNear(float lo, float hi, F visit) const {
+    refreshParticipants();
+    if (!sortedFresh()) {
+        for (const Participant& p : participants_) visit(*p.collider, p.body);
+        return;
+    }
+    auto it = std::lower_bound(fixedAll_.begin(), fixedAll_.end(), lo - fixedAllReach_,
+                               [this](const Candidate& c, float v) {
+                                   return along(c.bounds.min, axis_) < v;
+                               });
+    for (; it != fixedAll_.end() && along(it->bounds.min, axis_) <= hi; ++it)
+        visit(*it->collider, static_cast<Body*>(nullptr));
+    for (const Candidate& m : movers_) visit(*m.collider, m.body);
+}
+
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,
                            RaycastHit& out) const {
     out = RaycastHit{};
@@ -283,15 +306,18 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Layer
     const Vec3 dir = direction * (1.0f / length);
     const Collider* bestCollider = nullptr;
     RayContact best{std::numeric_limits<float>::infinity(), {}};
-    refreshParticipants();
-    for (const Participant& p : participants_) {
-        Collider* c = p.collider;
-        if (c->isTrigger || !layerUsable(*c)) continue;
-        if ((layerMask & (LayerMask{1} << c->layer)) == 0) continue;
+    const float a = along(origin, axis_);
+    const float b = std::isfinite(maxDistance) ? along(origin + dir * maxDistance, axis_)
+                                               : std::copysign(std::numeric_limits<float>::infinity(),
+                                                           along(dir, axis_));
+    visitNear(std::min(a, b), std::max(a, b), [&](Collider& collider, const Body*) {
+        Collider* c = &collider;
+        if (c->isTrigger || !layerUsable(*c)) return;
+        if ((layerMask & (LayerMask{1} << c->layer)) == 0) return;
         const WorldShape& shape = c->placedShape();
-        if (!shapeUsable(*c, c->placedBounds())) continue;
+        if (!shapeUsable(*c, c->placedBounds())) return;
         const auto contact = intersectRay(shape, origin, dir, maxDistance);
-        if (!contact) continue;
+        if (!contact) return;
         // Equal distances go to the earlier collider, so the answer never depends on the
         // order of the registration list.
         if (contact->distance < best.distance ||
@@ -300,12 +326,28 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Layer
             bestCollider = c;
             out.collider = c;
         }
-    }
+    });
     if (!bestCollider) return false;
     out.distance = best.distance;
     out.normal = best.normal;
     out.point = origin + dir * best.distance;
     return true;
+}
+
+void PhysicsWorld::overlapSolids(const WorldShape& shape, const Body* ignore,
+                                 std::vector<Collider*>& out) const {
+    const Aabb bounds = boundsOf(shape);
+    if (!isFinite(bounds)) return;
+    const std::size_t first = out.size();
+    visitNear(along(bounds.min, axis_), along(bounds.max, axis_), [&](Collider& c, const Body* body) {
+        if (c.isTrigger || (ignore && body == ignore)) return;
+        const Aabb& other = c.placedBounds();
+        if (!isFinite(other) || !bounds.overlaps(other) || !overlaps(shape, c.placedShape()))
+            return;
+        out.push_back(&c);
+    });
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+              [](const Collider* x, const Collider* y) { return x->id_ < y->id_; });
 }
 
 }  // namespace bd

@@ -33,6 +33,11 @@ class PhysicsWorld : public PhysicsStep {
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,
                  RaycastHit& out) const;
 
+    // The solid colliders taking part that overlap the shape, leaving out the colliders of
+    // `ignore`: what a vehicle would drive into. Appended to `out` in registration order.
+    void overlapSolids(const WorldShape& shape, const Body* ignore,
+                       std::vector<Collider*>& out) const;
+
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
     // Trigger pairs overlapping as of the last step.
@@ -77,6 +82,11 @@ class PhysicsWorld : public PhysicsStep {
     void findOverlaps();
     void meetFixed(const Candidate& mover, const std::vector<Candidate>& fixed);
     void meet(const Candidate& a, const Candidate& b);
+    // Calls `visit` with every collider taking part whose bounds may reach [lo, hi] along the
+    // sorted axis (all of them when the sorted lists are not up to date).
+    template <class F>
+    void visitNear(float lo, float hi, F visit) const;
+    bool sortedFresh() const;
     void collectEvents();
     void deliverEvents();
     bool shapeUsable(Collider& collider, const Aabb& bounds) const;

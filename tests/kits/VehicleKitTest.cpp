@@ -110,12 +110,13 @@ TEST_F(VehicleKitTest, WhatTheGameDoesToTheBodyIsTheSpeed) {
     const Vec3 stoodAt = bus->object().position();
     host.runSeconds(1);
     EXPECT_EQ(bus->object().position(), stoodAt);
-    // Started again, it takes inputs once more.
+    // Started again, it takes inputs once more, and pulls away as a heavy bus does: about
+    // 2 m/s² less the rolling resistance.
     bus->startEngine();
     bus->throttleInput = 1;
     host.runSeconds(2);
-    EXPECT_GT(bus->currentSpeed(), 40.0f);
-    EXPECT_LE(bus->currentSpeed(), 50.5f);
+    EXPECT_GT(bus->currentSpeed(), 11.0f);
+    EXPECT_LE(bus->currentSpeed(), 14.5f);
 }
 
 TEST_F(VehicleKitTest, DampingSlowsARollingBus) {
@@ -130,10 +131,11 @@ TEST_F(VehicleKitTest, BrakesAndAKinematicBodyStopTheBus) {
     bus->setSpeed(90);
     bus->brakeInput = 1;
     host.runSeconds(1);
-    EXPECT_NEAR(bus->currentSpeed(), 90 - 45 * (59.0 / 60.0), 1.0);
+    // 6 m/s² of brake, the rolling resistance and the drag at that speed.
+    EXPECT_NEAR(bus->currentSpeed(), 90 - (6 + 0.12 + 0.45) * 3.6 * (59.0 / 60.0), 1.0);
     bus->brakeInput = 0;
     bus->handbrakeInput = 1;
-    host.runSeconds(1);
+    host.runSeconds(5);
     EXPECT_EQ(bus->currentSpeed(), 0.0f);
     bus->handbrakeInput = 0;
     bus->setSpeed(30);

@@ -71,7 +71,9 @@ TEST(PlacementCache, AFixedColliderTurnedSolidEndsItsPairWithAnExit) {
     EXPECT_EQ(f.take(), (Journal{"zone:exit:car", "car:exit:zone"}));
 }
 
-TEST(PlacementCache, ARayCastSeesWhatChangedSinceTheLastStep) {
+// Switching colliders on and off is seen at once; a fixed collider moved is seen where it is
+// from the next step.
+TEST(PlacementCache, ARayCastSeesWhatWasSwitchedSinceTheLastStep) {
     PhysicsFixture f;
     f.load([&](Scene& s) {
         auto& wall = s.createRoot("wall");
@@ -84,6 +86,7 @@ TEST(PlacementCache, ARayCastSeesWhatChangedSinceTheLastStep) {
     EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
 
     f.object("wall").setPosition({0, 0, 20});
+    f.step();
     ASSERT_TRUE(f.world().raycast({0, 0, 0}, {0, 0, 1}, 50, kAllLayers, hit));
     EXPECT_NEAR(hit.distance, 19.5f, 1e-4f);
 

@@ -1,0 +1,190 @@
+// The free drive of a vehicle: its pedals and wheel through the drive model, the ground
+// under its axles, and the solid colliders in its way.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/kits/VehicleController.h"
+#include "platform/kits/VehicleKit.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace bd {
+
+namespace {
+constexpr float kDegrees = 57.2957795f;
+// Slower than this the vehicle counts as standing.
+constexpr float kStanding = 0.05f;
+// The brake held this long at a standstill selects reverse; the throttle selects forward.
+constexpr float kReverseAfter = 0.4f;
+// How fast the suspension settles the body on the ground, and the body roll follows the
+// cornering (per second).
+constexpr float kSettleRate = 12;
+constexpr float kRollRate = 4;
+
+float unit(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
+float approach(float from, float to, float rate, float dt) {
+    return from + (to - from) * std::min(1.0f, rate * dt);
+}
+}  // namespace
+
+// The fields (set by the game or a test) and, for the active player vehicle, the player's
+// driving controls: whichever asks for more.
+VehicleController::Controls VehicleController::gatherControls() {
+    Controls c;
+    c.pedals = {unit(throttleInput), unit(brakeInput), unit(handbrakeInput)};
+    c.steer = std::isfinite(steerInput) ? std::clamp(steerInput, -1.0f, 1.0f) : 0.0f;
+    VehicleKit& kit = engine().service<VehicleKit>();
+    if (isPlayerVehicle && kit.activePlayerVehicle() == this) {
+        const DriveControls& in = engine().input().drive();
+        c.pedals.throttle = std::max(c.pedals.throttle, unit(in.throttle));
+        c.pedals.brake = std::max(c.pedals.brake, unit(in.brake));
+        c.pedals.handbrake = std::max(c.pedals.handbrake, unit(in.handbrake));
+        if (c.steer == 0 && std::isfinite(in.steer)) c.steer = std::clamp(in.steer, -1.0f, 1.0f);
+        if (engine().input().actionPressed(DriveAction::ToggleLights))
+            setLowBeamHeadlights(!lowBeam_);
+    }
+    return c;
+}
+
+// No gear lever among the controls: the brake pressed at a standstill (after the bus has
+// been brought to a stop and the brake let go) and held engages reverse, where
+// the brake pedal drives backwards and the throttle brakes; the throttle at a standstill
+// goes forward again.
+void VehicleController::chooseGear(const Controls& controls, float dt) {
+    const bool standing = std::fabs(speed_) < kStanding;
+    if (!standing) {
+        standingBraked_ = 0;
+        reverseArmed_ = false;
+        return;
+    }
+    // Braking to a stop holds the bus there: reverse needs the brake let go and pressed again.
+    if (controls.pedals.brake == 0) reverseArmed_ = true;
+    if (reverse_ ? controls.pedals.throttle > 0 && controls.pedals.brake == 0
+                 : reverseArmed_ && controls.pedals.brake > 0 && controls.pedals.throttle == 0) {
+        standingBraked_ += dt;
+        if (reverse_ || standingBraked_ >= kReverseAfter) {
+            reverse_ = !reverse_;
+            standingBraked_ = 0;
+        }
+    } else {
+        standingBraked_ = 0;
+    }
+}
+
+void VehicleController::driveFree(float dt, Body* body) {
+    const Controls controls = gatherControls();
+    const bool anyPedal = controls.pedals.throttle > 0 || controls.pedals.brake > 0 ||
+                          controls.pedals.handbrake > 0;
+    // A standing vehicle with nothing pressed sleeps: no ground probes, no physics.
+    if (speed_ == 0 && !anyPedal && controls.steer == 0 && roll_ == 0) {
+        if (body && !body->isSleeping()) body->sleep();
+        lastVelocity_ = body ? body->velocity : Vec3{};
+        blocked_ = false;
+        return;
+    }
+    chooseGear(controls, dt);
+    DrivePedals pedals = controls.pedals;
+    if (reverse_) std::swap(pedals.throttle, pedals.brake);
+    float speed = nextSpeed(handling, pedals, speed_, slopeSine_, reverse_, dt);
+    if (std::fabs(speed) < kStanding && !(pedals.throttle > 0)) speed = 0;
+    setSpeedMs(speed);
+
+    const float target = steerTarget(handling, controls.steer, speed_,
+                                     engine().service<VehicleKit>().steeringSensitivity());
+    const float turn = handling.steerRate * dt;
+    wheelAngle_ = std::clamp(target, wheelAngle_ - turn, wheelAngle_ + turn);
+    const float yawStep = yawRate(handling, speed_, wheelAngle_) * dt;
+    roll_ = approach(roll_, bodyRoll(handling, speed_, yawStep / dt), kRollRate, dt);
+    if (std::fabs(roll_) < 1e-3f && yawStep == 0) roll_ = 0;
+    if (bodyShell) bodyShell->setLocalRotation(Quat::axisAngle({0, 0, 1}, roll_));
+
+    const float yaw = object().rotation().yaw() + yawStep;
+    const Quat heading = Quat::euler(0, yaw, 0);
+    Vec3 velocity = heading.rotate({0, 0, 1}) * speed_;
+    Vec3 next = object().position() + velocity * dt;
+    float pitch = pitch_;
+    followGround(next, pitch, dt);
+    const Quat pose = Quat::euler(-pitch, yaw, 0);
+    blocked_ = !clearAhead(body, next, pose);
+    if (blocked_) {
+        // A hit stops the vehicle where it is; backing off or steering away frees it.
+        setSpeedMs(0);
+        velocity = {};
+        move(body, velocity, dt);
+        return;
+    }
+    pitch_ = pitch;
+    slopeSine_ = std::sin(pitch_ / kDegrees);
+    object().setRotation(pose);
+    if (std::fabs(next.y - object().position().y) > 1e-5f) {
+        Vec3 at = object().position();
+        at.y = next.y;
+        object().setPosition(at);
+    }
+    move(body, velocity, dt);
+}
+
+// The ground under the front and the rear axle: the body settles at their mean height,
+// pitched along the line between them. Where neither axle finds ground the vehicle keeps
+// its height and attitude.
+void VehicleController::followGround(Vec3& position, float& pitch, float dt) {
+    PhysicsWorld& world = engine().service<PhysicsWorld>();
+    const float yaw = object().rotation().yaw();
+    const Vec3 forward = Quat::euler(0, yaw, 0).rotate({0, 0, 1});
+    const float half = handling.wheelbase * 0.5f;
+    const float reach = groundReachUp + groundReachDown;
+    float heights[2];
+    bool found[2];
+    for (int axle = 0; axle < 2; ++axle) {
+        const Vec3 at = position + forward * (axle == 0 ? half : -half);
+        RaycastHit hit;
+        found[axle] = world.raycast({at.x, position.y + groundReachUp, at.z}, {0, -1, 0}, reach,
+                                    groundMask, hit);
+        heights[axle] = hit.point.y;
+    }
+    if (!found[0] && !found[1]) return;
+    const float front = found[0] ? heights[0] : heights[1];
+    const float rear = found[1] ? heights[1] : heights[0];
+    position.y = approach(position.y, (front + rear) * 0.5f, kSettleRate, dt);
+    const float climb = std::atan2(front - rear, handling.wheelbase) * kDegrees;
+    pitch = approach(pitch, climb, kSettleRate, dt);
+}
+
+// The move is allowed unless the vehicle's solid box would newly overlap a solid collider
+// of something else: what it already touches (it was placed there, or pushed) never holds
+// it, so it can always be driven free.
+bool VehicleController::clearAhead(Body* body, Vec3 position, Quat rotation) {
+    const BoxCollider* box = nullptr;
+    for (BoxCollider* b : object().getComponents<BoxCollider>()) {
+        if (!b->isTrigger && b->enabled()) box = b;
+    }
+    if (!box || !body) return true;
+    PhysicsWorld& world = engine().service<PhysicsWorld>();
+    // The wheels carry the box over the ground: what it meets below its clearance is ground
+    // for the axles, not an obstacle.
+    Vec3 center = box->center, size = box->size;
+    const float clearance = std::min(groundClearance, std::fabs(size.y) * 0.5f);
+    center.y += clearance * 0.5f;
+    size.y = std::fabs(size.y) - clearance;
+    scratch_.clear();
+    world.overlapSolids(makeWorldBox(position, rotation, center, size), body, scratch_);
+    const bool clear = std::all_of(scratch_.begin(), scratch_.end(), [&](Collider* c) {
+        return std::any_of(touching_.begin(), touching_.end(),
+                           [c](const Handle<Collider>& t) { return t.get() == c; });
+    });
+    if (!clear) {
+        scratch_.clear();
+        world.overlapSolids(makeWorldBox(object().position(), object().rotation(), center, size),
+                            body, scratch_);
+    }
+    touching_.clear();
+    for (Collider* c : scratch_) touching_.push_back(c->handleAs<Collider>());
+    return clear;
+}
+
+}  // namespace bd

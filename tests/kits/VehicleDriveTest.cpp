@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/core/Engine.h"
+#include "platform/core/HeadlessHost.h"
+#include "platform/core/SceneObject.h"
+#include "platform/kits/VehicleController.h"
+#include "platform/kits/VehicleKit.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+
+namespace bd::test {
+namespace {
+
+// A bus at the origin heading +Z, in a world the test adds to.
+class VehicleDriveTest : public ::testing::Test {
+  protected:
+    void load(std::function<void(Scene&)> world = {}) {
+        engine.scenes().addToBuild("World", [this, world](Scene& s) {
+            SceneObject& b = s.createRoot("bus");
+            body = &b.addComponent<Body>();
+            b.addComponent<BoxCollider>(Vec3{0, 1.5f, 0}, Vec3{2.5f, 3, 12});
+            bus = &b.addComponent<VehicleController>();
+            if (world) world(s);
+        });
+        engine.start();
+    }
+    SceneObject& busObject() { return bus->object(); }
+    static SceneObject& box(Scene& s, const char* name, Vec3 at, Vec3 size, float pitch = 0) {
+        SceneObject& o = s.createRoot(name);
+        o.setPosition(at);
+        o.setRotation(Quat::euler(pitch, 0, 0));
+        o.addComponent<BoxCollider>(Vec3{}, size);
+        return o;
+    }
+
+    Engine engine;
+    HeadlessHost host{engine, 60};
+    Body* body = nullptr;
+    VehicleController* bus = nullptr;
+};
+
+TEST_F(VehicleDriveTest, FullBrakeStopsWithinTheBrakingDistance) {
+    load();
+    bus->setSpeed(60);
+    host.runFrames(1);
+    const float from = busObject().position().z;
+    bus->brakeInput = 1;
+    host.runSeconds(10);
+    const float v = 60 / 3.6f;
+    EXPECT_EQ(bus->currentSpeed(), 0);
+    EXPECT_LE(busObject().position().z - from, brakingDistance(bus->handling, v) + 2 * v / 60);
+    EXPECT_GT(busObject().position().z - from, 0.66f * brakingDistance(bus->handling, v));
+}
+
+TEST_F(VehicleDriveTest, ABusCannotPassAWallAndBacksOffItFreely) {
+    load([](Scene& s) { box(s, "wall", {0, 2, 40}, {20, 4, 1}); });
+    bus->throttleInput = 1;
+    host.runSeconds(30);
+    // The bus's nose (6 m ahead of its centre) stops at the wall's face.
+    EXPECT_LE(busObject().position().z + 6, 39.5f + 0.01f);
+    EXPECT_GT(busObject().position().z + 6, 38.0f);
+    EXPECT_EQ(bus->currentSpeed(), 0);
+    EXPECT_TRUE(bus->blocked());
+    // Reverse: the brake held at a standstill, then the bus backs away.
+    bus->throttleInput = 0;
+    bus->brakeInput = 1;
+    const float stoodAt = busObject().position().z;
+    host.runSeconds(3);
+    EXPECT_TRUE(bus->inReverse());
+    EXPECT_LT(busObject().position().z, stoodAt - 1);
+    EXPECT_FALSE(bus->blocked());
+}
+
+TEST_F(VehicleDriveTest, ABusPlacedInsideSomethingCanDriveOut) {
+    load([](Scene& s) { box(s, "shed", {0, 1, 0}, {4, 2, 4}); });
+    bus->throttleInput = 1;
+    host.runSeconds(8);
+    EXPECT_GT(busObject().position().z, 10);
+}
+
+// A ramp up to a 3 m deck, the deck, and a ramp down again, all along +Z.
+TEST_F(VehicleDriveTest, ABusClimbsAndDescendsTheGroundUnderItsAxles) {
+    load([](Scene& s) {
+        box(s, "flat", {0, -0.5f, 0}, {20, 1, 60});
+        // 60 m long at about 2.9 degrees: 3 m of climb. A box's top face is its ramp.
+        box(s, "up", {0, 1.5f - 0.5f, 60}, {20, 1, 60.1f}, -2.86f);
+        box(s, "deck", {0, 2.5f, 120}, {20, 1, 60});
+        box(s, "down", {0, 1.0f, 180}, {20, 1, 60.1f}, 2.86f);
+        box(s, "after", {0, -0.5f, 260}, {20, 1, 100});
+    });
+    bus->throttleInput = 0.6f;
+    float highest = 0;
+    bool pitchedUp = false, pitchedDown = false;
+    for (int frame = 0; frame < 60 * 60 && busObject().position().z < 250; ++frame) {
+        host.runFrames(1);
+        highest = std::max(highest, busObject().position().y);
+        const float pitch = -busObject().rotation().rotate({0, 0, 1}).y;
+        pitchedUp = pitchedUp || pitch < -0.03f;
+        pitchedDown = pitchedDown || pitch > 0.03f;
+    }
+    EXPECT_GT(busObject().position().z, 250);
+    EXPECT_NEAR(highest, 3.0f, 0.1f);
+    EXPECT_NEAR(busObject().position().y, 0.0f, 0.1f);
+    EXPECT_TRUE(pitchedUp);
+    EXPECT_TRUE(pitchedDown);
+}
+
+TEST_F(VehicleDriveTest, ThePlayersControlsDriveTheActiveBusAndTheLightsKeySwitchesItsLights) {
+    load([](Scene& s) {
+        SceneObject& lights = s.createRoot("lights");
+        lights.setActive(false);
+    });
+    bus->lowBeamHeadlights = engine.scenes().walk(
+        [](SceneObject& o) { return o.name() == "lights"; }, true);
+    engine.input().setDrive({1, 0, 0, 0.5f, false});
+    host.runSeconds(5);
+    EXPECT_GT(bus->currentSpeed(), 20);
+    EXPECT_GT(bus->wheelAngle(), 0);
+    // Half input with the gentle default turns the wheels well under half of the lock.
+    EXPECT_LT(bus->wheelAngle(), 0.5f * steerLock(bus->handling, bus->signedSpeed()));
+    EXPECT_GT(busObject().position().x, 0.5f);  // steering right turns towards +X
+    EXPECT_FALSE(bus->lowBeamHeadlightsOn());
+    engine.input().pressAction(DriveAction::ToggleLights);
+    host.runFrames(1);
+    EXPECT_TRUE(bus->lowBeamHeadlightsOn());
+    EXPECT_TRUE(bus->lowBeamHeadlights->activeSelf());
+    // A bus that is not the player's ignores them.
+    bus->isPlayerVehicle = false;
+    engine.input().setDrive({0, 1, 0, 0, false});
+    host.runSeconds(1);
+    EXPECT_GT(bus->currentSpeed(), 15);
+}
+
+TEST_F(VehicleDriveTest, AStandingBusWithNothingPressedSleeps) {
+    load();
+    bus->setSpeed(10);
+    bus->brakeInput = 1;
+    host.runSeconds(3);
+    EXPECT_EQ(bus->currentSpeed(), 0);
+    bus->brakeInput = 0;
+    host.runFrames(2);
+    EXPECT_TRUE(body->isSleeping());
+    const Vec3 at = busObject().position();
+    host.runSeconds(1);
+    EXPECT_EQ(busObject().position(), at);
+    bus->throttleInput = 1;
+    host.runSeconds(1);
+    EXPECT_FALSE(body->isSleeping());
+    EXPECT_GT(busObject().position().z, at.z);
+}
+
+}  // namespace
+}  // namespace bd::test
