@@ -5,7 +5,9 @@
 
 #include "Scripts/CameraRotation.h"
 #include "Scripts/CharacterSelection.h"
+#include "content/InterfaceSprites.h"
 #include "content/LoadingCover.h"
+#include "content/ScreenLayout.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/AnimationController.h"
@@ -40,8 +42,8 @@ std::string entryOf(const char* field, std::size_t index) {
 Button& button(SceneObject& parent, std::string name, std::string caption,
                CharacterSelection& target, std::string operation) {
     SceneObject& o = parent.addChild(std::move(name));
-    o.addComponent<Image>();
-    o.addComponent<Text>(std::move(caption));
+    o.addComponent<Image>().color = {0.95f, 0.75f, 0.2f, 1};
+    o.addComponent<Text>(std::move(caption)).color = {0.15f, 0.1f, 0.05f, 1};
     Button& b = o.addComponent<Button>();
     b.addOnClick(target, std::move(operation));
     return b;
@@ -61,8 +63,13 @@ void addDrivers(Scene& scene, SceneObject& canvas, CharacterSelection& selection
 
         SceneObject& card = canvas.addChild(entryOf("information", i));
         card.addComponent<Image>().color = {0, 0, 0, 0.5f};
-        card.addChild("Name").addComponent<Text>(kDrivers[i].name);
-        card.addChild("About").addComponent<Text>(kDrivers[i].card);
+        SceneObject& name = card.addChild("Name");
+        name.addComponent<Text>(kDrivers[i].name).color = {1, 0.85f, 0.3f, 1};
+        place(name, Anchoring{0, 1, 1, 1, 30, -110, -30, -20});
+        SceneObject& about = card.addChild("About");
+        about.addComponent<Text>(kDrivers[i].card).color = {1, 1, 1, 1};
+        place(about, Anchoring{0, 0, 1, 1, 30, 30, -30, -130});
+        place(card, at(0, 0.5f, 300, -20, 480, 440));
         card.setActive(shown);
         selection.information.push_back(&card);
 
@@ -79,17 +86,36 @@ void buildCharacterSelectionScene(Scene& scene) {
     auto& selection = scene.createRoot("CharacterSelection").addComponent<CharacterSelection>();
     selection.currentIndex = kFirstShown;
 
+    addInterfaceSprites(scene.engine());
     SceneObject& canvas = scene.createRoot("Canvas");
-    canvas.addChild("Title").addComponent<Text>("Choose your driver");
+    makeCanvas(canvas);
+    SceneObject& title = canvas.addChild("Title");
+    title.addComponent<Text>("Choose your driver").color = {1, 1, 1, 1};
+    place(title, at(0.5f, 1, 0, -90, 1100, 120));
     SceneObject& wallet = canvas.addChild("Wallet");
-    selection.coin = &wallet.addChild("coin").addComponent<Text>("0");
-    selection.dimond = &wallet.addChild("dimond").addComponent<Text>("0");
+    place(wallet, at(1, 1, -340, -95, 620, 90));
+    for (const char* which : {"coin", "dimond"}) {
+        SceneObject& pill = wallet.addChild(which);
+        Text& amount = pill.addComponent<Text>("0");
+        styleLabel(pill, {1, 1, 1, 1}, {0, 0, 0, 0.45f});
+        SceneObject& icon = pill.addChild("Icon");
+        setSprite(icon, which == std::string("coin") ? "coin" : "diamond");
+        place(icon, at(0, 0.5f, 48, 0, 64, 64));
+        (which == std::string("coin") ? selection.coin : selection.dimond) = &amount;
+    }
+    place(*wallet.child(0), Anchoring::stretch(0, 0, 0.48f, 1));
+    place(*wallet.child(1), Anchoring::stretch(0.52f, 0, 1, 1));
     addDrivers(scene, canvas, selection);
 
-    button(canvas, "PreviousButton", "<", selection, "PreviousCharacter");
-    button(canvas, "NextButton", ">", selection, "NextCharacter");
-    button(canvas, "SelectButton", "Drive", selection, "SelectCharacter");
-    button(canvas, "BackButton", "Back", selection, "Back");
+    place(button(canvas, "PreviousButton", "<", selection, "PreviousCharacter").object(),
+          at(0.5f, 0.5f, -330, -20, 150, 150));
+    place(button(canvas, "NextButton", ">", selection, "NextCharacter").object(),
+          at(0.5f, 0.5f, 330, -20, 150, 150));
+    Button& drive = button(canvas, "SelectButton", "Drive", selection, "SelectCharacter");
+    drive.object().getComponent<Image>()->color = {0.25f, 0.75f, 0.35f, 1};
+    place(drive.object(), at(0.5f, 0, 0, 120, 480, 140));
+    place(button(canvas, "BackButton", "Back", selection, "Back").object(),
+          at(0, 1, 150, -95, 220, 100));
     // Last, so that it covers the buttons while the gameplay scene is on its way.
     selection.loading = &buildLoadingCover(canvas, "loading");
 }

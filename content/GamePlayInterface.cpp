@@ -182,6 +182,7 @@ void buildInterface(GamePlayBuild& build) {
     addStopPanels(build, canvas);
     addRoutePanels(build, canvas);
     addMenus(build, canvas);
+    layOutGamePlay(build, canvas);
 }
 
 }  // namespace bd

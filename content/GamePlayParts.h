@@ -24,6 +24,8 @@ void buildLevels(GamePlayBuild& build);
 void buildVehicles(GamePlayBuild& build);
 void buildWalkers(GamePlayBuild& build);
 void buildInterface(GamePlayBuild& build);
+// The interface's places on the screen, once its widgets are built.
+void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas);
 void buildAudio(GamePlayBuild& build);
 void buildWeather(GamePlayBuild& build);
 void buildCutScenes(GamePlayBuild& build);

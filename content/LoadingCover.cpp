@@ -1,6 +1,7 @@
 #include "content/LoadingCover.h"
 
 #include "Scripts/LoadingCounter.h"
+#include "content/ScreenLayout.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -12,10 +13,23 @@ SceneObject& buildLoadingCover(SceneObject& parent, std::string name) {
     // Hidden in the scene as built, so the counter's first run starts when it is shown.
     cover.setActive(false);
     cover.addComponent<Image>().color = {0, 0, 0, 0.85f};
-    cover.addChild("Caption").addComponent<Text>("Loading");
-    Text& count = cover.addChild("counterText").addComponent<Text>("0");
+    SceneObject& caption = cover.addChild("Caption");
+    caption.addComponent<Text>("Loading");
+    place(caption, at(0.5f, 0.5f, 0, 90, 900, 120));
+    styleLabel(caption, {1, 1, 1, 1});
+    // The bus that drives across while the counter runs.
+    SceneObject& bus = cover.addChild("Picture");
+    setSprite(bus, "loading_bus");
+    place(bus, at(0.5f, 0.5f, 0, 280, 360, 180));
+    SceneObject& counter = cover.addChild("counterText");
+    Text& count = counter.addComponent<Text>("0");
+    place(counter, at(0.5f, 0.5f, -50, -60, 180, 110));
+    styleLabel(counter, {1, 0.85f, 0.3f, 1});
     // The number alone is the counter's; the sign beside it belongs to the cover.
-    cover.addChild("Percent").addComponent<Text>("%");
+    SceneObject& percent = cover.addChild("Percent");
+    percent.addComponent<Text>("%");
+    place(percent, at(0.5f, 0.5f, 75, -60, 80, 110));
+    styleLabel(percent, {1, 0.85f, 0.3f, 1});
     cover.addComponent<LoadingCounter>().counterText = &count;
     return cover;
 }

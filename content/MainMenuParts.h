@@ -28,6 +28,8 @@ void buildOverlayPanels(MainMenuBuild& build);
 // The profile's pages and the spin wheel, inside the panels built above.
 void buildProfileContents(MainMenuBuild& build);
 void buildSpinContents(MainMenuBuild& build);
+// Every panel's place on the screen, once all are built.
+void layOutMainMenu(MainMenuBuild& build);
 
 // Widgets of the menu. A panel is a tinted image; a button carries its caption and calls
 // one operation of `target`.

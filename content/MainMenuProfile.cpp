@@ -1,8 +1,10 @@
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Scripts/MainMenuManager.h"
 #include "content/MainMenuParts.h"
+#include "content/ScreenLayout.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -35,7 +37,12 @@ SceneObject& marker(SceneObject& parent, const char* field, int index,
                     std::vector<SceneObject*>& list) {
     SceneObject& o = parent.addChild(menuEntryName(field, index));
     o.setActive(false);
-    o.addComponent<Image>().sprite = std::string(field) + "_" + std::to_string(index);
+    // Avatar places show the avatar's picture over the whole place; every other marker is a
+    // tick in its button's corner.
+    const bool isAvatar = std::string_view(field).find("Avatar") != std::string_view::npos &&
+                          std::string_view(field) != "AvatarTick";
+    o.addComponent<Image>().sprite = isAvatar ? "avatar_" + std::to_string(index) : "tick";
+    place(o, isAvatar ? filling() : at(1, 1, -12, -12, 64, 64));
     list.push_back(&o);
     return o;
 }

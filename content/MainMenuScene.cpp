@@ -28,6 +28,7 @@ void buildMainMenuScene(Scene& scene) {
     buildOverlayPanels(build);
     buildProfileContents(build);
     buildSpinContents(build);
+    layOutMainMenu(build);
 }
 
 }  // namespace bd

@@ -2,7 +2,9 @@
 
 #include "Scripts/SplashLoading.h"
 #include "content/AdsContent.h"
+#include "content/InterfaceSprites.h"
 #include "content/MenuMusic.h"
+#include "content/ScreenLayout.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
@@ -17,7 +19,10 @@ SceneObject& screen(SceneObject& canvas, std::string name, std::string sprite,
     SceneObject& card = canvas.addChild(std::move(name));
     card.setActive(false);
     card.addComponent<Image>().sprite = std::move(sprite);
-    card.addChild("Caption").addComponent<Text>(std::move(caption));
+    SceneObject& label = card.addChild("Caption");
+    label.addComponent<Text>(std::move(caption));
+    place(label, at(0.5f, 0, 0, 230, 1200, 150));
+    styleLabel(label, {1, 1, 1, 1});
     return card;
 }
 }  // namespace
@@ -28,10 +33,17 @@ void buildSplashScene(Scene& scene) {
     buildMenuMusic(scene);
     buildAdManager(scene);
 
+    addInterfaceSprites(scene.engine());
     SceneObject& canvas = scene.createRoot("Canvas");
+    makeCanvas(canvas);
+    // Behind the pictures, where a screen is wider or narrower than they are.
+    canvas.addComponent<Image>().color = {0.04f, 0.06f, 0.1f, 1};
     SceneObject& intro = screen(canvas, "introVideo", "StudioIntro", "busdrive");
     SceneObject& second = screen(canvas, "splashTwo", "SplashTwo", "Bus Drive");
-    second.addChild("Hint").addComponent<Text>("Getting the buses ready");
+    SceneObject& hint = second.addChild("Hint");
+    hint.addComponent<Text>("Getting the buses ready");
+    place(hint, at(0.5f, 0, 0, 110, 1000, 70));
+    styleLabel(hint, {0.9f, 0.9f, 0.9f, 1});
 
     // On a root of its own: it keeps its object a second into the main menu, and the
     // splash screens must not come along.

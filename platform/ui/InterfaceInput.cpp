@@ -75,16 +75,17 @@ void InterfaceInput::pointer(const InterfaceLayout& layout, bool down, float x, 
 }
 
 void InterfaceInput::press(SceneObject& object) {
-    if (object.getComponent<Button>()) {
+    // A driving control drawn as a button (the arrows) drives while held.
+    if (const auto* touch = object.getComponent<TouchControl>()) {
+        control_ = object.handle();
+        role_ = touch->role;
+    } else if (object.getComponent<Button>()) {
         pressed_ = object.handle();
         pressedOver_ = true;
     } else if (object.getComponent<Slider>()) {
         slider_ = object.handle();
     } else if (object.getComponent<InputField>()) {
         field_ = object.handle();
-    } else if (const auto* touch = object.getComponent<TouchControl>()) {
-        control_ = object.handle();
-        role_ = touch->role;
     }
 }
 

@@ -37,8 +37,8 @@ namespace {
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr float kPi = 3.14159265358979f;
 // One density-independent pixel of the ad network in reference pixels: a landscape phone
-// is some 360 dp high.
-constexpr float kDpToReference = 1080.0f / 360.0f;
+// is some 411 dp high.
+constexpr float kDpToReference = 1080.0f / 411.0f;
 
 Color scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
@@ -99,6 +99,7 @@ struct InterfacePainter::Impl {
     unsigned sprite(const std::string& name);
     unsigned rawTexture(const std::shared_ptr<Texture>& t);
     float fitSize(const UiRect& r, const std::string& utf8, float size) const;
+    bool iconOnly(const UiRect& r) const { return r.height() < 160 * s; }
 };
 
 void InterfacePainter::Impl::setUp() {
@@ -275,7 +276,9 @@ void InterfacePainter::Impl::drawWidget(const InterfaceLayout::Placed& p) {
         if (greyed) c = grey(c);
         if (pressed) c = scaled(c, 0.78f);
         if (!image->sprite.empty()) {
-            float angle = 0;
+            // A widget turned about the screen's normal (the spin wheel) is drawn turned.
+            const Quat q = o.localRotation();
+            float angle = std::abs(q.x) + std::abs(q.y) < 1e-4f ? 2 * std::atan2(q.z, q.w) : 0;
             if (touch && touch->role == TouchControl::Role::SteeringWheel)
                 angle = input.wheelAngle();
             if (touch && touch->role == TouchControl::Role::Tilt)
@@ -283,7 +286,7 @@ void InterfacePainter::Impl::drawWidget(const InterfaceLayout::Placed& p) {
             // Sprites keep their shape inside their place; a captioned button keeps a band
             // at the bottom for its caption.
             UiRect box = r;
-            if (button && label && !label->text().empty())
+            if (button && label && !label->text().empty() && !iconOnly(r))
                 box.y0 += std::min(r.height() * 0.28f, 70 * s);
             const SpriteImage* info = engine.service<SpriteLibrary>().find(image->sprite);
             const float aspect =
@@ -352,11 +355,15 @@ void InterfacePainter::Impl::drawWidget(const InterfaceLayout::Placed& p) {
         if (greyed) c = {0.35f, 0.35f, 0.35f, c.a};
         UiRect box = r;
         if (button && image && !image->sprite.empty()) {
+            // A small icon button says what it does by its picture alone.
+            if (iconOnly(r)) return;
             box = {r.x0, r.y0, r.x1, r.y0 + std::min(r.height() * 0.28f, 70 * s)};
             c = {1, 1, 1, 1};
         }
-        const float size = button ? std::min(box.height() * 0.42f, 46 * s)
-                                  : std::min(box.height() * 0.62f, 48 * s);
+        const bool band = button && image && !image->sprite.empty();
+        const float size = band ? box.height() * 0.62f
+                           : button ? std::min(box.height() * 0.42f, 46 * s)
+                                    : std::min(box.height() * 0.62f, 48 * s);
         text(box, label->text(), c, size);
     }
 }

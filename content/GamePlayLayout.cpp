@@ -1,0 +1,237 @@
+#include <string>
+#include <vector>
+
+#include "Scripts/GameManager.h"
+#include "content/GamePlayParts.h"
+#include "content/InterfaceSprites.h"
+#include "content/ScreenLayout.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+// Where the gameplay interface sits, as a phone driving game has it: the steering on the
+// left thumb, the pedals on the right, the speed between them at the bottom, the wallet
+// top left, pause top right with the bus's switches down the right edge, the mirrors down
+// the left, prompts above the controls and the panels in the middle.
+
+namespace bd {
+
+namespace {
+
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kPill{0, 0, 0, 0.5f};
+constexpr Color kGreen{0.25f, 0.75f, 0.35f, 1};
+constexpr Color kYellow{0.95f, 0.75f, 0.2f, 1};
+constexpr Color kClear{0, 0, 0, 0};
+
+SceneObject* find(SceneObject& parent, const std::string& name) { return parent.findDescendant(name); }
+
+void tint(SceneObject* o, Color c) {
+    if (auto* image = o ? o->getComponent<Image>() : nullptr) image->color = c;
+}
+
+// A container that covers the screen and shows nothing itself, so the controls inside it
+// can sit anywhere and the world shows between them.
+void clearContainer(SceneObject& o) {
+    place(o, filling());
+    tint(&o, kClear);
+}
+
+void pedals(SceneObject& parent) {
+    SceneObject& gas = parent.addChild("Throttle");
+    makeTouchControl(gas, TouchControl::Role::Throttle, "pedal_gas");
+    place(gas, at(1, 0, -160, 200, 200, 300));
+    SceneObject& brake = parent.addChild("BrakePedal");
+    makeTouchControl(brake, TouchControl::Role::Brake, "pedal_brake");
+    place(brake, at(1, 0, -400, 150, 240, 190));
+}
+
+void drivingControls(GameManager& gm) {
+    if (gm.steer) {
+        clearContainer(*gm.steer);
+        SceneObject& wheel = gm.steer->addChild("Wheel");
+        makeTouchControl(wheel, TouchControl::Role::SteeringWheel, "steering_wheel");
+        place(wheel, at(0, 0, 260, 250, 400, 400));
+        pedals(*gm.steer);
+    }
+    if (gm.arrow) {
+        clearContainer(*gm.arrow);
+        struct Arrow {
+            const char* name;
+            TouchControl::Role role;
+            const char* sprite;
+            Anchoring where;
+        };
+        for (const Arrow& a : {Arrow{"Left", TouchControl::Role::SteerLeft, "arrow_left", at(0, 0, 170, 170, 220, 220)},
+                               Arrow{"Right", TouchControl::Role::SteerRight, "arrow_right", at(0, 0, 430, 170, 220, 220)},
+                               Arrow{"Accelerate", TouchControl::Role::Throttle, "pedal_gas", at(1, 0, -160, 200, 200, 300)},
+                               Arrow{"Brake", TouchControl::Role::Brake, "pedal_brake", at(1, 0, -400, 150, 240, 190)}}) {
+            if (SceneObject* o = find(*gm.arrow, a.name)) {
+                makeTouchControl(*o, a.role, a.sprite);
+                place(*o, a.where);
+            }
+        }
+    }
+    if (gm.tilt) {
+        clearContainer(*gm.tilt);
+        SceneObject& phone = gm.tilt->addChild("Tilt");
+        makeTouchControl(phone, TouchControl::Role::Tilt, "tilt_phone");
+        place(phone, at(0, 0, 330, 200, 480, 300));
+        pedals(*gm.tilt);
+    }
+}
+
+void hud(GameManager& gm) {
+    SceneObject& ui = *gm.kivoUI;
+    place(ui, filling());
+    placeAll(ui, {{"KMHtext", at(0.5f, 0, 0, 120, 200, 200)},
+                  {"PauseButton", at(1, 1, -80, -80, 120, 120)},
+                  {"OptionsPanel", at(0.5f, 0.5f, 0, 120, 1100, 190)},
+                  {"ControlChangeButton", at(1, 1, -80, -220, 110, 110)},
+                  {"SoundOnButton", at(1, 1, -80, -345, 110, 110)},
+                  {"SoundOffButton", at(1, 1, -80, -345, 110, 110)},
+                  {"HeadLightOnButton", at(1, 1, -80, -470, 110, 110)},
+                  {"HeadLightOffButton", at(1, 1, -80, -470, 110, 110)},
+                  {"LeftMirrorButton", at(0, 1, 80, -220, 110, 110)},
+                  {"RightMirrorButton", at(0, 1, 80, -345, 110, 110)},
+                  {"InteriorMirrorButton", at(0, 1, 80, -470, 110, 110)}});
+    if (SceneObject* kmh = find(ui, "KMHtext")) {
+        setSprite(*kmh, "speedometer");
+        styleLabel(*kmh, kWhite);
+    }
+    struct Icon {
+        const char* name;
+        const char* sprite;
+    };
+    for (const Icon& i : {Icon{"PauseButton", "pause"}, Icon{"ControlChangeButton", "control_change"},
+                          Icon{"SoundOnButton", "music_on"}, Icon{"SoundOffButton", "music_off"},
+                          Icon{"HeadLightOnButton", "lights_on"}, Icon{"HeadLightOffButton", "lights_off"},
+                          Icon{"LeftMirrorButton", "mirror_left"}, Icon{"RightMirrorButton", "mirror_right"},
+                          Icon{"InteriorMirrorButton", "mirror_interior"}}) {
+        if (SceneObject* o = find(ui, i.name)) setSprite(*o, i.sprite);
+    }
+    for (int h = 0; h < 3; ++h) {
+        if (SceneObject* horn = find(ui, "HornButton" + std::to_string(h))) {
+            setSprite(*horn, "horn");
+            place(*horn, at(1, 0, -620 - 130.0f * static_cast<float>(h), 110, 110, 110));
+        }
+    }
+    if (SceneObject* options = find(ui, "OptionsPanel")) {
+        std::vector<SceneObject*> row;
+        for (const auto& c : options->children()) row.push_back(c.get());
+        placeGrid(row, 3, 330, 130, 30);
+    }
+    // The paint swatches of each bus, down the left side above the steering.
+    const Color paints[] = {{0.9f, 0.25f, 0.2f, 1}, {0.2f, 0.45f, 0.9f, 1}, {0.25f, 0.75f, 0.35f, 1}, {0.95f, 0.8f, 0.2f, 1}};
+    for (SceneObject* panel : {gm.carOneBtn, gm.carTwoBtn, gm.carThreeBtn, gm.carFourBtn}) {
+        if (!panel) continue;
+        place(*panel, at(0, 0.5f, 240, 120, 110, 480));
+        tint(panel, kClear);
+        std::vector<SceneObject*> swatches;
+        for (const auto& c : panel->children()) swatches.push_back(c.get());
+        for (std::size_t i = 0; i < swatches.size(); ++i) {
+            place(*swatches[i], at(0.5f, 1, 0, -55 - 120.0f * static_cast<float>(i), 100, 100));
+            tint(swatches[i], paints[i % 4]);
+            if (auto* caption = swatches[i]->getComponent<Text>()) caption->color = {0, 0, 0, 0};
+        }
+    }
+}
+
+// A panel in the middle with its title at the top and its buttons side by side below.
+void dialog(SceneObject* panel, float width, float height) {
+    if (!panel) return;
+    place(*panel, at(0.5f, 0.5f, 0, 0, width, height));
+    std::vector<SceneObject*> buttons;
+    for (const auto& c : panel->children()) {
+        if (c->name() == "Label") {
+            place(*c, Anchoring{0, 1, 1, 1, 40, -150, -40, -30});
+            styleLabel(*c, kWhite);
+        } else if (c->getComponent<Text>() && !c->getComponent<Image>()) {
+            place(*c, Anchoring{0, 0.5f, 1, 0.5f, 40, 0, -40, 100});
+            styleLabel(*c, {1, 0.85f, 0.3f, 1});
+        } else {
+            buttons.push_back(c.get());
+        }
+    }
+    const float w = 300, gap = 30;
+    const float across = static_cast<float>(buttons.size()) * w + static_cast<float>(buttons.size() - 1) * gap;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const float x = -across / 2 + w / 2 + static_cast<float>(i) * (w + gap);
+        place(*buttons[i], at(0.5f, 0, x, 90, w, 110));
+    }
+}
+
+// A prompt above the controls: a dark pill with its line in white.
+void prompt(SceneObject* panel, const Anchoring& where) {
+    if (!panel) return;
+    place(*panel, where);
+    for (const auto& c : panel->children()) {
+        place(*c, filling(10));
+        styleLabel(*c, kWhite);
+    }
+}
+
+}  // namespace
+
+void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
+    GameManager& gm = build.gm;
+    addInterfaceSprites(build.scene.engine());
+    makeCanvas(canvas);
+    drivingControls(gm);
+    hud(gm);
+
+    placeAll(canvas, {{"Wallet", at(0, 1, 330, -80, 560, 90)},
+                      {"pickVihcle", at(0.5f, 0, 0, 380, 560, 130)},
+                      {"doorBtn", at(0.5f, 0, 0, 380, 460, 130)},
+                      {"doorCloseBtn", at(0.5f, 0, 0, 380, 460, 130)},
+                      {"skipButton", at(1, 1, -220, -210, 240, 100)}});
+    if (SceneObject* wallet = find(canvas, "Wallet")) {
+        tint(wallet, kClear);
+        const char* icons[] = {"coin", "diamond"};
+        for (std::size_t i = 0; i < wallet->childCount() && i < 2; ++i) {
+            SceneObject& pill = *wallet->child(i);
+            place(pill, Anchoring::stretch(i == 0 ? 0.0f : 0.52f, 0, i == 0 ? 0.48f : 1.0f, 1));
+            styleLabel(pill, kWhite, kPill);
+            SceneObject& icon = pill.addChild("Icon");
+            setSprite(icon, icons[i]);
+            place(icon, at(0, 0.5f, 48, 0, 64, 64));
+        }
+    }
+    for (SceneObject* b : {gm.pickVihcle, gm.doorBtn, gm.doorCloseBtn}) tint(b, kGreen);
+    if (gm.skipButton) tint(gm.skipButton, kYellow);
+
+    // Prompts and pop-ups, above the controls.
+    for (SceneObject* p : {gm.turnRightUi, gm.turnLeftUi, gm.warningUi, gm.speedUi})
+        prompt(p, at(0.5f, 1, 0, -190, 760, 110));
+    prompt(gm.coinUi, at(0.5f, 1, 0, -320, 460, 100));
+    for (SceneObject* c : gm.comments) prompt(c, at(0.5f, 1, 0, -440, 760, 100));
+    prompt(gm.txt, at(0.5f, 0, 0, 300, 1300, 100));
+
+    dialog(gm.driverInstruction, 900, 420);
+    dialog(gm.pausePanel, 1100, 480);
+    dialog(gm.completePanel, 1100, 560);
+    dialog(gm.failPanel, 1000, 480);
+    dialog(gm.watchAdPanel, 1000, 420);
+    if (SceneObject* fine = gm.finePanel) {
+        place(*fine, at(0.5f, 0.5f, 0, 0, 1200, 880));
+        placeAll(*fine, {{"Label", Anchoring{0, 1, 1, 1, 40, -120, -40, -30}},
+                         {"screenshotImage", at(0.5f, 0.5f, 0, 70, 640, 360)},
+                         {"speedText", at(0.5f, 0, 0, 230, 1000, 70)},
+                         {"PayFineButton", at(0.5f, 0, -270, 100, 480, 110)},
+                         {"PayFineShowButton", at(0.5f, 0, 270, 100, 480, 110)}});
+        styleLabel(*find(*fine, "Label"), kWhite);
+        styleLabel(*find(*fine, "speedText"), {1, 0.85f, 0.3f, 1});
+    }
+    for (std::size_t b = 0; b < gm.miniMapRender.size(); ++b) {
+        if (gm.miniMapRender[b]) place(*gm.miniMapRender[b], at(0, 1, 240, -290, 300, 300));
+    }
+    if (gm.loadingPanel) {
+        for (const auto& c : gm.loadingPanel->children()) {
+            place(*c, at(0.5f, 0.5f, 0, 0, 900, 130));
+            styleLabel(*c, kWhite);
+        }
+    }
+}
+
+}  // namespace bd

@@ -1,0 +1,238 @@
+#include <string>
+#include <vector>
+
+#include "Scripts/MainMenuManager.h"
+#include "Scripts/SavedKeys.h"
+#include "content/InterfaceSprites.h"
+#include "content/MainMenuParts.h"
+#include "content/ScreenLayout.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
+
+// Where the main menu's widgets are on the screen. Every full-screen panel has its title
+// at the top, a way back in the top left, the player's balances in the top right, and its
+// choices as large cards in the middle.
+
+namespace bd {
+
+namespace {
+
+constexpr Color kPill{0, 0, 0, 0.45f};
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kGreen{0.25f, 0.75f, 0.35f, 1};
+
+const Anchoring kTitle = at(0.5f, 1, 0, -95, 1100, 120);
+const Anchoring kBack = at(0, 1, 150, -95, 220, 100);
+const Anchoring kTopRight = at(1, 1, -200, -95, 300, 90);
+const Anchoring kSecondTopRight = at(1, 1, -530, -95, 300, 90);
+
+SceneObject* child(SceneObject& parent, const std::string& name) {
+    return parent.findDescendant(name);
+}
+
+// A balance: a dark pill with the coin or diamond beside the number.
+void balance(SceneObject* label, const char* icon) {
+    if (!label) return;
+    styleLabel(*label, kWhite, kPill);
+    SceneObject& picture = label->addChild("Icon");
+    setSprite(picture, icon);
+    place(picture, at(0, 0.5f, 48, 0, 64, 64));
+}
+
+void green(SceneObject* button) {
+    if (auto* image = button ? button->getComponent<Image>() : nullptr) image->color = kGreen;
+}
+
+void layOutHome(MainMenuManager& menu) {
+    SceneObject& main = *menu.MainMenuPannel;
+    placeAll(main, {{"Title", at(0.5f, 1, 0, -110, 1000, 150)},
+                    {"coinText[0]", kSecondTopRight},
+                    {"dimondText[0]", kTopRight},
+                    {"PlayButton", at(0.5f, 0.5f, 0, 10, 560, 200)},
+                    {"PlayerCard", at(0, 1, 340, -130, 600, 200)},
+                    {"PlayerCard/Panel4Avatars", at(0, 0.5f, 100, 0, 160, 160)},
+                    {"PlayerCard/firstNameMain[0]", Anchoring{0, 0.5f, 1, 1, 200, 0, -20, -15}},
+                    {"PlayerCard/lastNameMain[0]", Anchoring{0, 0, 1, 0.5f, 200, 15, -20, 0}},
+                    {"PlayerCard/ProfileButton", at(0, 0, 300, -70, 360, 90)}});
+    styleLabel(*child(main, "Title"), {1, 0.85f, 0.3f, 1});
+    styleLabel(*child(main, "PlayerCard"), kWhite, kPill);
+    balance(child(main, "coinText[0]"), "coin");
+    balance(child(main, "dimondText[0]"), "diamond");
+    green(child(main, "PlayButton"));
+    std::vector<SceneObject*> row;
+    for (const char* name : {"ProfileB", "SpinButton", "SettingButton", "MoreGame", "RateUs", "ExitButton"})
+        row.push_back(child(main, name));
+    placeGrid(row, 6, 270, 120, 40, 0, -400);
+}
+
+void layOutSettings(MainMenuManager& menu) {
+    SceneObject& settings = *menu.settingPanel;
+    placeAll(settings, {{"Title", kTitle},
+                        {"soundOn", at(0.5f, 0.5f, 0, 250, 440, 110)},
+                        {"soundOFF", at(0.5f, 0.5f, 0, 250, 440, 110)},
+                        {"Steering", at(0.5f, 0.5f, -450, -30, 380, 300)},
+                        {"Touch", at(0.5f, 0.5f, 0, -30, 380, 300)},
+                        {"Tilt", at(0.5f, 0.5f, 450, -30, 380, 300)},
+                        {"Steering/steer", at(0.5f, 1, 0, 0, 200, 56)},
+                        {"Touch/arrow", at(0.5f, 1, 0, 0, 200, 56)},
+                        {"Tilt/tilt", at(0.5f, 1, 0, 0, 200, 56)},
+                        {"Save", at(0.5f, 0, 0, 130, 400, 110)},
+                        {"Panel6Avatars", at(0, 1, 120, -100, 140, 140)}});
+    const char* cards[][2] = {{"Steering", "control_wheel"}, {"Touch", "control_arrows"}, {"Tilt", "control_tilt"}};
+    for (const auto& c : cards) setSprite(*child(settings, c[0]), c[1]);
+    for (const char* marker : {"steer", "arrow", "tilt"}) styleLabel(*child(settings, marker), kWhite, kGreen);
+    green(child(settings, "Save"));
+}
+
+void layOutSpin(MainMenuManager& menu) {
+    SceneObject& spin = *menu.spinPannel;
+    placeAll(spin, {{"Title", kTitle},
+                    {"coinText[1]", kTopRight},
+                    {"SpinBack", kBack},
+                    {"Panel7Avatars", at(0, 0, 110, 110, 140, 140)},
+                    {"spinRollPanel", at(0.5f, 0.5f, 0, -40, 900, 880)},
+                    {"spinRollPanel/wheel", at(0.5f, 0.5f, 0, 70, 600, 600)},
+                    {"spinRollPanel/pointer", at(0.5f, 0.5f, 0, 390, 80, 100)},
+                    {"spinRollPanel/timerText", at(0.5f, 0, 0, 150, 600, 70)},
+                    {"spinRollPanel/spinButton", at(0.5f, 0, 0, 60, 320, 100)},
+                    {"spinCongratePanel", at(0.5f, 0.5f, 0, 0, 800, 520)}});
+    balance(child(spin, "coinText[1]"), "coin");
+    if (auto* roll = child(spin, "spinRollPanel")->getComponent<Image>()) roll->color = {0, 0, 0, 0};
+    green(child(spin, "spinButton"));
+}
+
+void layOutModes(MainMenuManager& menu) {
+    SceneObject& modes = *menu.modePanel;
+    placeAll(modes, {{"Title", kTitle},
+                     {"dimondText[1]", kTopRight},
+                     {"BackMode", kBack},
+                     {"Panel5Avatars", at(0, 0, 110, 110, 140, 140)},
+                     {"ModeOne", at(0.5f, 0.5f, -380, 40, 620, 560)},
+                     {"ModeTwo", at(0.5f, 0.5f, 380, 40, 620, 560)},
+                     {"progressSliderRow", at(0.5f, 0.5f, -380, -310, 620, 80)},
+                     {"progressSliderTwoRow", at(0.5f, 0.5f, 380, -310, 620, 80)}});
+    balance(child(modes, "dimondText[1]"), "diamond");
+    setSprite(*child(modes, "ModeOne"), "mode_city");
+    setSprite(*child(modes, "ModeTwo"), "mode_offroad");
+    for (const char* row : {"progressSliderRow", "progressSliderTwoRow"}) {
+        SceneObject& r = *child(modes, row);
+        place(*r.child(0), Anchoring::stretch(0, 0, 0.75f, 1));
+        place(*r.child(1), Anchoring::stretch(0.75f, 0, 1, 1));
+    }
+}
+
+void layOutWeather(MainMenuManager& menu) {
+    SceneObject& weather = *menu.weatherPanel;
+    placeAll(weather, {{"Title", kTitle}, {"BackWeather", kBack}});
+    const char* cards[][2] = {{"SunnyDay", "weather_sunny"}, {"NightMoon", "weather_night"},
+                              {"Rain", "weather_rain"}, {"Snow", "weather_snow"}};
+    std::vector<SceneObject*> row;
+    for (const auto& c : cards) {
+        SceneObject& card = *child(weather, c[0]);
+        setSprite(card, c[1]);
+        row.push_back(&card);
+    }
+    placeGrid(row, 4, 400, 520, 40, 0, -30);
+}
+
+void layOutLevels(SceneObject& panel, const char* back) {
+    placeAll(panel, {{"Title", kTitle}, {back, kBack}});
+    std::vector<SceneObject*> grid;
+    for (const auto& c : panel.children()) {
+        if (c->name() == "Title" || c->name() == back) continue;
+        grid.push_back(c.get());
+        // The lock's word under the caption, the completion mark in the corner.
+        for (const auto& mark : c->children()) {
+            if (mark->name() == "Lock") {
+                place(*mark, at(0.5f, 0, 0, 32, 220, 44));
+            } else {
+                place(*mark, at(1, 1, -50, -22, 110, 44));
+                styleLabel(*mark, kWhite, kGreen);
+            }
+        }
+    }
+    placeGrid(grid, 5, 300, 170, 40, 0, -40);
+}
+
+void layOutProfile(MainMenuManager& menu) {
+    SceneObject& profile = *menu.ProfilePanel;
+    placeAll(profile, {{"Title", kTitle},
+                       {"BackProfile", kBack},
+                       {"Home", at(1, 1, -150, -95, 220, 100)},
+                       {"Mode", at(1, 0, -170, 100, 260, 110)}});
+    for (SceneObject* page : menu.Profile) {
+        if (!page) continue;
+        place(*page, at(0.5f, 0.5f, 0, -40, 1500, 800));
+        for (const auto& c : page->children()) {
+            if (c->name() == "Title") place(*c, at(0.5f, 1, 0, -50, 1000, 90));
+            if (c->name().rfind("proNext", 0) == 0 || c->name() == "proSave")
+                place(*c, at(0.5f, 0, 0, 60, 380, 110));
+            if (c->name().find("Input") != std::string::npos) styleLabel(*c, {0.1f, 0.1f, 0.1f, 1});
+        }
+    }
+    // The pickers' choices, with their pictures.
+    struct Picker {
+        std::size_t page;
+        const char* field;
+        const char* sprite;
+        int count;
+        int columns;
+    };
+    for (const Picker& p : {Picker{3, "AvatarSelect", "avatar_", 6, 6}, Picker{4, "flagSelect", "flag_", 6, 6},
+                            Picker{5, "ForceSelect", "badge_", 4, 4}}) {
+        if (p.page >= menu.Profile.size() || !menu.Profile[p.page]) continue;
+        std::vector<SceneObject*> cells;
+        for (int i = 0; i < p.count; ++i) {
+            SceneObject* b = child(*menu.Profile[p.page], menuEntryName(p.field, i));
+            if (!b) continue;
+            setSprite(*b, p.sprite + std::to_string(i));
+            cells.push_back(b);
+        }
+        placeGrid(cells, p.columns, 210, 250, 30, 0, p.page == 5 ? 140 : 60);
+    }
+    if (menu.Profile.size() > 5 && menu.Profile[5]) {
+        placeAll(*menu.Profile[5], {{"Summary", at(0.5f, 0, 0, 230, 1000, 160)},
+                                    {"Summary/Panel3Avatars", at(0, 0.5f, 80, 0, 140, 140)},
+                                    {"Summary/firstNameMain[0]", Anchoring{0, 0.5f, 0.6f, 1, 170, 0, 0, 0}},
+                                    {"Summary/lastNameMain[0]", Anchoring{0, 0, 0.6f, 0.5f, 170, 0, 0, 0}},
+                                    {"Summary/AgeText", Anchoring{0.6f, 0, 1, 1, 0, 0, -20, 0}}});
+        for (SceneObject* a : menu.Avatar) {
+            if (a) place(*a, at(0, 0.5f, 80, 0, 140, 140));
+        }
+    }
+    for (SceneObject* page : {menu.Profile.size() > 3 ? menu.Profile[3] : nullptr,
+                              menu.Profile.size() > 4 ? menu.Profile[4] : nullptr}) {
+        if (!page) continue;
+        for (const auto& c : page->children()) {
+            if (c->name().rfind("Panel", 0) == 0) place(*c, at(0, 1, 100, -60, 110, 110));
+        }
+    }
+}
+
+}  // namespace
+
+void layOutMainMenu(MainMenuBuild& build) {
+    MainMenuManager& menu = build.menu;
+    addInterfaceSprites(build.canvas.engine());
+    makeCanvas(build.canvas);
+    layOutHome(menu);
+    layOutSettings(menu);
+    layOutSpin(menu);
+    layOutModes(menu);
+    layOutWeather(menu);
+    if (menu.levelPanel) layOutLevels(*menu.levelPanel, "LevelBack");
+    if (menu.levelPanelTwo) layOutLevels(*menu.levelPanelTwo, "LevelBackTwo");
+    layOutProfile(menu);
+
+    SceneObject& exit = *menu.exitPanel;
+    placeAll(exit, {{"Question", at(0.5f, 0.5f, 0, 130, 1200, 120)},
+                    {"Yes", at(0.5f, 0.5f, -230, -90, 380, 120)},
+                    {"No", at(0.5f, 0.5f, 230, -90, 380, 120)}});
+    SceneObject& privacy = *menu.privacyPannel;
+    placeAll(privacy, {{"Notice", at(0.5f, 0.5f, 0, 130, 1300, 200)},
+                       {"Privacy", at(0.5f, 0.5f, -260, -120, 440, 110)},
+                       {"AccepetButton", at(0.5f, 0.5f, 260, -120, 440, 110)}});
+    green(child(privacy, "AccepetButton"));
+}
+
+}  // namespace bd
