@@ -56,26 +56,34 @@ void dressBus(SceneObject& bus, Material* paint, WorldLooks& looks, bool drivabl
     }
     addPart(body, "Destination", Kind::Box, {1.6f, 0.3f, 0.05f}, p.lamp,
             {0, 1.05f, kBusSize.z / 2 + 0.04f});
-    // Wheels: the object turns about its own x axis (spinning wheels), the tyre inside it
-    // lies on its side.
-    std::vector<SceneObject*> wheels;
+    // Wheels: a mount that keeps the wheel's place and upright axes (the snow marks look
+    // down from it), a hub that turns about its x axis as the bus rolls, and the tyre
+    // inside lying on its side.
+    std::vector<SceneObject*> mounts, hubs;
     int n = 0;
     for (float z : {3.8f, -3.6f}) {
         for (float side : {-1.0f, 1.0f}) {
-            SceneObject& wheel = addObject(bus, "Wheel" + std::to_string(n++), {side * 1.1f, 0.5f, z});
-            SceneObject& tyre = addPart(wheel, "Tyre", Kind::Cylinder, {1.0f, 0.36f, 1.0f}, p.tyre, {});
+            SceneObject& mount = addObject(bus, "Wheel" + std::to_string(n++), {side * 1.1f, 0.5f, z});
+            SceneObject& hub = addObject(mount, "Spin");
+            SceneObject& tyre = addPart(hub, "Tyre", Kind::Cylinder, {1.0f, 0.36f, 1.0f}, p.tyre, {});
             tyre.setLocalRotation(Quat::euler(0, 0, 90));
             addPart(tyre, "Hub", Kind::Cylinder, {0.5f, 0.38f, 0.5f}, p.metal, {});
-            wheels.push_back(&wheel);
+            mounts.push_back(&mount);
+            hubs.push_back(&hub);
         }
     }
     if (!drivable) return;
-    // Snow tracks behind the wheels, drawn in snow only.
+    auto& rolling = bus.addComponent<RollingWheels>();
+    rolling.wheels = hubs;
+    rolling.radius = 0.5f;
+    // Snow tracks at the wheels, drawn in snow only; the marks move each track to the
+    // ground under its wheel.
     auto& marks = bus.addComponent<WheelSnowMarks>();
-    for (SceneObject* wheel : wheels) {
-        auto& trail = wheel->addComponent<TrailRenderer>();
+    for (std::size_t w = 0; w < mounts.size(); ++w) {
+        SceneObject& track = addObject(bus, "SnowTrack" + std::to_string(w));
+        auto& trail = track.addComponent<TrailRenderer>();
         trail.emitting = false;
-        marks.wheels.push_back({wheel->name(), nullptr, wheel, &trail});
+        marks.wheels.push_back({mounts[w]->name(), nullptr, mounts[w], &trail});
     }
     looks.addSnowMarks(marks);
 }

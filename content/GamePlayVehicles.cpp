@@ -10,6 +10,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/kits/CharacterWalker.h"
 #include "platform/kits/ChaseCamera.h"
+#include "platform/kits/DriverViews.h"
 #include "platform/kits/VehicleController.h"
 #include "platform/media/AnimationController.h"
 #include "platform/media/Camera.h"
@@ -34,8 +35,8 @@ constexpr std::array<Color, kPaints> kPaintColors = {
     Color{0.95f, 0.78f, 0.1f, 1}, Color{0.9f, 0.35f, 0.2f, 1}, Color{0.2f, 0.6f, 0.3f, 1},
     Color{0.15f, 0.2f, 0.45f, 1}};
 
-SceneObject& addCamera(SceneObject& parent, std::string name, Vec3 at, int depth) {
-    SceneObject& o = addInactive(parent, std::move(name), at);
+SceneObject& addCamera(SceneObject& parent, std::string name, Vec3 at, int depth, float yaw = 0) {
+    SceneObject& o = addInactive(parent, std::move(name), at, yaw);
     o.addComponent<Camera>().depth = depth;
     return o;
 }
@@ -81,9 +82,10 @@ SceneObject& addBus(GamePlayBuild& build, SceneObject& parent, int b) {
     trigger.setActive(false);
     gm.pickTriger[at] = &trigger;
 
-    gm.rigthMirror[at] = &addCamera(bus, entryName("rigthMirror", b), {1.5f, 2.4f, 5.5f}, 1);
-    gm.leftMirror[at] = &addCamera(bus, entryName("leftMirror", b), {-1.5f, 2.4f, 5.5f}, 1);
-    gm.interorMirror[at] = &addCamera(bus, entryName("interorMirror", b), {0, 2.6f, 5.2f}, 1);
+    // The mirrors look back along the bus's sides and, inside, through the rear window.
+    gm.rigthMirror[at] = &addCamera(bus, entryName("rigthMirror", b), {1.5f, 2.4f, 5.5f}, 1, 172);
+    gm.leftMirror[at] = &addCamera(bus, entryName("leftMirror", b), {-1.5f, 2.4f, 5.5f}, 1, -172);
+    gm.interorMirror[at] = &addCamera(bus, entryName("interorMirror", b), {0, 2.6f, 5.2f}, 1, 180);
     gm.busCamera[at] = &addCamera(bus, entryName("busCamera", b), {9, 3, 4}, 2);
     gm.conffetiCamera[at] = &addCamera(bus, entryName("conffetiCamera", b), {7, 5, 12}, 3);
     SceneObject& confetti = addInactive(bus, entryName("conffetiParticle", b), {0, 4, 0});
@@ -152,6 +154,12 @@ void buildVehicles(GamePlayBuild& build) {
     SceneObject& driving = addObject(focus, "kivoCamera");
     driving.addComponent<Camera>().enabled = false;
     gm.kivoCamera = &driving;
+    // The driver's seat and the looks to the side; after the chase camera, so it has the
+    // last word on the camera's pose.
+    auto& views = focus.addComponent<DriverViews>();
+    views.camera = &driving;
+    views.chaseDistance = chase.distance;
+    views.chaseHeight = chase.height;
 }
 
 void buildWalkers(GamePlayBuild& build) {

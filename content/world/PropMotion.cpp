@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/kits/VehicleController.h"
 #include "platform/media/AnimationController.h"
 #include "platform/media/VisualShape.h"
 #include "platform/physics/Collider.h"
@@ -47,6 +48,28 @@ const TypeInfo& FigureGait::typeInfo() const {
                                      .field("stridesPerSecond", &FigureGait::stridesPerSecond)
                                      .field("swingDegrees", &FigureGait::swingDegrees)
                                      .build();
+    return info;
+}
+
+void RollingWheels::onStart() {
+    vehicle_ = object().getComponent<VehicleController>();
+}
+
+void RollingWheels::onUpdate() {
+    if (!vehicle_ || radius <= 0) return;
+    const float metresPerSecond = vehicle_->currentSpeed() / 3.6f;
+    if (metresPerSecond == 0) return;
+    const float degrees =
+        metresPerSecond / radius * 57.2957795f * static_cast<float>(engine().clock().deltaTime());
+    const Quat turn = Quat::axisAngle({1, 0, 0}, degrees);
+    for (SceneObject* wheel : wheels) {
+        if (wheel) wheel->setLocalRotation(wheel->localRotation() * turn);
+    }
+}
+
+const TypeInfo& RollingWheels::typeInfo() const {
+    static const TypeInfo info =
+        TypeBuilder<RollingWheels>("RollingWheels").field("radius", &RollingWheels::radius).build();
     return info;
 }
 

@@ -3,9 +3,12 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 
+#include <vector>
+
 namespace bd {
 
 class AnimationController;
+class VehicleController;
 class SceneObject;
 class VisualShape;
 
@@ -45,6 +48,21 @@ class FigureGait : public Behaviour {
   private:
     bool walking_ = false;
     float phase_ = 0;
+};
+
+// Turns a vehicle's wheel hubs about their x axes as fast as the vehicle rolls (its
+// controller's speed); standing, they stand.
+class RollingWheels : public Behaviour {
+  public:
+    std::vector<SceneObject*> wheels;
+    float radius = 0.5f;  // metres
+
+    void onStart() override;
+    void onUpdate() override;
+    const TypeInfo& typeInfo() const override;
+
+  private:
+    const VehicleController* vehicle_ = nullptr;
 };
 
 // A speed camera's flash: a bright burst when a bus drives through the camera's volume.

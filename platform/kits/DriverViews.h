@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+
+namespace bd {
+
+class SceneObject;
+
+// The views a driver needs, on the driving camera's rig (the chase camera's object): the
+// chase view behind the bus and the view from the driver's seat, switched by
+// DriveAction::ToggleView or the operation "ToggleView"; and a look to the left or the
+// right (DriveAction::LookLeft / LookRight, or the operations), which a second press of
+// the same side takes back. In the chase view a look swings the camera round the bus to
+// that side. Runs after the chase camera on the same object, so it has the last word on
+// the camera's pose; it does nothing while the plain chase view shows.
+class DriverViews : public Behaviour {
+  public:
+    enum class View { Chase, Cab };
+
+    SceneObject* camera = nullptr;    // the driving camera, a child of this object
+    Vec3 seat{-0.6f, 2.5f, 5.2f};     // the driver's eyes, in the vehicle's frame
+    float lookDegrees = 75;
+    float chaseDistance = 12.4f;
+    float chaseHeight = 2.59f;
+
+    void ToggleView();
+    void LookLeft();
+    void LookRight();
+    View view() const { return view_; }
+    int look() const { return look_; }  // -1 left, 0 ahead, 1 right
+
+    void onLateUpdate() override;
+    const TypeInfo& typeInfo() const override;
+
+  private:
+    View view_ = View::Chase;
+    int look_ = 0;
+    bool placed_ = true;  // the camera sits at the rig's own pose
+};
+
+}  // namespace bd
