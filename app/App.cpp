@@ -87,6 +87,7 @@ App::App(const GameSetup& game, const RunStart& start, Hooks hooks)
 
     game.addScenes(e);
     host_ = std::make_unique<HeadlessHost>(e, start.fps);
+    if (hooks_.display) hooks_.display->attach(e);
 }
 
 App::~App() {
@@ -102,6 +103,12 @@ void App::start() {
 void App::frame() {
     start();
     host_->runFrames(1);
+    noteQuit();
+}
+
+void App::frameOf(Ticks realStep) {
+    start();
+    engine_->frame(realStep);
     noteQuit();
 }
 
@@ -122,6 +129,7 @@ void App::close() {
     // The hooks of a closing app run first, so what they store is saved with the rest.
     engine_->scenes().destroyAll();
     store_->save();
+    if (hooks_.display) hooks_.display->detach(*engine_);
     host_.reset();
     engine_.reset();
 }
@@ -130,6 +138,7 @@ void App::crash() {
     if (!engine_) return;
     muted_ = true;
     engine_->abandon();
+    if (hooks_.display) hooks_.display->detach(*engine_);
     host_.reset();
     engine_.reset();
 }

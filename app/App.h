@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/Display.h"
 #include "app/GameSetup.h"
 #include "app/RunRecord.h"
 #include "platform/core/Engine.h"
@@ -38,6 +39,8 @@ class App {
         std::function<void(const Clock&, const Change&)> onChange;
         // What a script will ask of the run's record; none: a window of the latest.
         std::shared_ptr<const RecordQuestions> questions;
+        // Shows the run (a window); none: the run is headless.
+        Display* display = nullptr;
     };
 
     App(const GameSetup& game, const RunStart& start, Hooks hooks);
@@ -57,6 +60,8 @@ class App {
     bool frameRan() const { return engine_ && engine_->clock().frame() > 0; }
     void start();
     void frame();
+    // A frame of this much real time (window play's real-time loop).
+    void frameOf(Ticks realStep);
     // After anything that may have asked the app to quit: reports the request once.
     void noteQuit();
     // Reseeds the random source; later runs on this data folder start from the same seed.

@@ -1,9 +1,11 @@
 #include "app/Cli.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -12,21 +14,24 @@
 #include "app/ScenarioRunner.h"
 #include "app/TextPlay.h"
 #include "app/TraceWriter.h"
+#include "app/WindowPlay.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace bd {
 
 namespace {
 constexpr const char* kUsage =
-    "usage: busdrive [--data-dir DIR] [--trace OUT.jsonl]\n"
-    "       busdrive run FILE... [--trace OUT.jsonl] [--data-dir DIR] [--quiet]\n"
+    "usage: busdrive [--data-dir DIR] [--trace OUT.jsonl] [--text | --window [WxH] | --fullscreen]\n"
+    "       busdrive run FILE... [--trace OUT.jsonl] [--data-dir DIR] [--quiet] [--window [WxH]]\n"
     "       busdrive --help | --version\n";
 
 constexpr const char* kAbout =
     "busdrive, a bus-driving game.\n"
     "\n"
-    "With no command it starts text play: the screen is printed as text and you type\n"
-    "commands (help lists them). Time moves only when a command moves it.";
+    "With no command it opens the game's window where there is a display and plays in\n"
+    "real time. Without a display, with --text, or with commands piped in, it starts text\n"
+    "play: the screen is printed as text and you type commands (help lists them); time\n"
+    "moves only when a command moves it.";
 
 constexpr const char* kFooter =
     "Exit codes: 0 all expectations held, 1 one failed, 2 bad arguments or a bad script.\n"
@@ -54,7 +59,30 @@ struct Parsed {
     std::optional<std::string> dataDir;
     std::optional<std::string> trace;
     bool quiet = false;
+    bool text = false;
+    bool window = false;
+    bool fullscreen = false;
+    WindowSettings windowSettings;
 };
+
+// `--window` takes a size only when one follows ("--window 800x600"), so that
+// "run --window FILE" keeps FILE a scenario. The size is taken out here, before the rest
+// is parsed; a word that starts like a number but is no size is an error.
+std::string takeWindowSize(std::vector<std::string>& args, Parsed& parsed) {
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] != "--window") continue;
+        const std::string& next = args[i + 1];
+        if (const auto size = parseWindowSize(next)) {
+            parsed.windowSettings.width = size->width;
+            parsed.windowSettings.height = size->height;
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        } else if (!next.empty() && std::isdigit(static_cast<unsigned char>(next[0]))) {
+            return "--window needs a size WIDTHxHEIGHT with sides from 1 to 16384, not \"" +
+                   next + "\"";
+        }
+    }
+    return {};
+}
 
 // The text of a CLI11 parse error in this program's words ("--trace needs a value").
 std::string parseErrorText(const CLI::ParseError& e) {
@@ -77,8 +105,9 @@ std::string takeOne(const std::vector<std::string>& values, const char* name,
 
 // Fills `parsed`; returns an error text for bad arguments, or sets `shown` when --help or
 // --version printed something instead.
-std::string parseArgs(const std::vector<std::string>& args, const std::string& version,
-                      Parsed& parsed, std::ostream& out, bool& shown) {
+std::string parseArgs(std::vector<std::string> args, const std::string& version, Parsed& parsed,
+                      std::ostream& out, bool& shown) {
+    if (std::string e = takeWindowSize(args, parsed); !e.empty()) return e;
     CLI::App app(kAbout, "busdrive");
     app.formatter(std::make_shared<HelpFormatter>());
     app.footer(kFooter);
@@ -98,6 +127,11 @@ std::string parseArgs(const std::vector<std::string>& args, const std::string& v
         ->type_name("OUT.jsonl")
         ->allow_extra_args(false)
         ->check(notEmpty);
+    app.add_flag("--text", parsed.text, "text play even where a window could open");
+    app.add_flag("--window", parsed.window,
+                 "play in a window of W by H pixels (default 1280x720); with run:\n"
+                 "show the scenarios in a window, frame by frame");
+    app.add_flag("--fullscreen", parsed.fullscreen, "play in a window filling the screen");
 
     CLI::App* run = app.add_subcommand("run", "run scenario files, each as its own run of the app");
     run->fallthrough();  // --data-dir and --trace read the same after "run"
@@ -128,6 +162,11 @@ std::string parseArgs(const std::vector<std::string>& args, const std::string& v
     if (std::string e = takeOne(dataDirs, "--data-dir", parsed.dataDir); !e.empty()) return e;
     if (std::string e = takeOne(traces, "--trace", parsed.trace); !e.empty()) return e;
     if (parsed.run && parsed.files.empty()) return "run needs at least one FILE";
+    if (parsed.run && (parsed.text || parsed.fullscreen))
+        return std::string(parsed.text ? "--text" : "--fullscreen") + " is for play, not run";
+    if (parsed.text && (parsed.window || parsed.fullscreen))
+        return "--text and a window cannot go together";
+    if (parsed.fullscreen) parsed.window = parsed.windowSettings.fullscreen = true;
     return {};
 }
 
@@ -147,6 +186,30 @@ std::string traceClash(const std::filesystem::path& trace, const std::vector<std
         return "--trace " + trace.string() + " lies in the data folder " + dataFolder.string();
     }
     return {};
+}
+// A window where one can open, unless text play is asked for or commands are fed in on
+// standard input (from a pipe or a file: a program or a test is the player then).
+bool wantsWindow(const Parsed& parsed, std::istream& in) {
+    if (parsed.text || !windowPlayBuilt()) return false;
+    if (parsed.window) return true;
+    if (&in != &std::cin || !displayPresent()) return false;
+    struct stat st {};
+    if (fstat(STDIN_FILENO, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISREG(st.st_mode)))
+        return false;
+    return true;
+}
+
+// Window play; false when no window could open, after saying why (text play follows).
+bool playInWindow(const GameSetup& game, const Parsed& parsed, const std::filesystem::path& folder,
+                  TraceWriter* trace, std::ostream& err) {
+    WindowPlayOptions options;
+    options.dataFolder = folder;
+    options.trace = trace;
+    options.window = parsed.windowSettings;
+    std::string problem;
+    if (playWindow(game, options, problem)) return true;
+    err << "busdrive: " << problem << "; playing in text instead\n";
+    return false;
 }
 }  // namespace
 
@@ -183,6 +246,16 @@ int runCli(const std::vector<std::string>& args, const GameSetup& game, const st
     int code = kScenarioPassed;
     if (parsed.run) {
         ScenarioOptions options;
+        std::unique_ptr<Display> display;
+        if (parsed.window) {
+            std::string problem;
+            display = openWatchWindow(parsed.windowSettings, problem);
+            if (!display) {
+                err << "busdrive: " << problem << '\n';
+                return kScenarioBad;
+            }
+            options.display = display.get();
+        }
         if (parsed.dataDir) options.dataDir = *parsed.dataDir;
         options.trace = trace.get();
         options.quiet = parsed.quiet;
@@ -191,6 +264,9 @@ int runCli(const std::vector<std::string>& args, const GameSetup& game, const st
         for (const std::string& file : parsed.files) {
             code = std::max(code, runScenarioFile(file, game, options, out, err));
         }
+    } else if (wantsWindow(parsed, in) &&
+               playInWindow(game, parsed, dataFolder, trace.get(), err)) {
+        code = kScenarioPassed;
     } else {
         PlayOptions options;
         options.dataFolder = dataFolder;

@@ -30,6 +30,7 @@ const CommandTable& commands() {
         addActionCommands(t);
         addWorldCommands(t);
         addRunCommands(t);
+        addWindowCommands(t);
         addExpectCommands(t);
         return t;
     }();

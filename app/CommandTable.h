@@ -48,6 +48,7 @@ void addSdkCommands(CommandTable& table);
 void addActionCommands(CommandTable& table);
 void addWorldCommands(CommandTable& table);
 void addRunCommands(CommandTable& table);
+void addWindowCommands(CommandTable& table);
 void addExpectCommands(CommandTable& table);
 void addStateExpectations(CommandTable& table);
 void addRecordExpectations(CommandTable& table);

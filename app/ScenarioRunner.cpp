@@ -110,6 +110,7 @@ int runScenario(std::string_view script, const std::string& file, const GameSetu
         so.start.dataFolder = temp->path();
     }
     so.trace = options.trace;
+    so.display = options.display;
     so.label = file;
     so.questions = std::move(questions);
     if (!options.quiet) {

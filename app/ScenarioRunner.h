@@ -10,6 +10,7 @@
 
 namespace bd {
 
+class Display;
 class TraceWriter;
 
 struct ScenarioOptions {
@@ -18,6 +19,8 @@ struct ScenarioOptions {
     TraceWriter* trace = nullptr;
     // Only failures and errors are printed: no result line, no echoed warnings.
     bool quiet = false;
+    // Shows the runs as they go (`run --window`); none: headless.
+    Display* display = nullptr;
 };
 
 // Exit codes of a script and of `busdrive run`.

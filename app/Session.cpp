@@ -25,6 +25,7 @@ void Session::open(const RunStart& start, const char* how) {
         if (options_.onChange) options_.onChange(c);
     };
     hooks.questions = options_.questions;
+    hooks.display = options_.display;
     app_ = std::make_unique<App>(game_, start, std::move(hooks));
     ++runs_;
 }

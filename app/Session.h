@@ -26,6 +26,8 @@ class Session {
         std::function<void(const Change&)> onChange;
         // A script's questions to every run's record (see RunRecord).
         std::shared_ptr<const RecordQuestions> questions;
+        // Shows every run of the session (a window); none: headless.
+        Display* display = nullptr;
     };
 
     Session(GameSetup game, Options options);

@@ -11,9 +11,7 @@
 
 namespace bd {
 
-namespace {
-// The player's own clock and zone, set once so that `clock` and `zone` can move them.
-RunStart playStart(const std::filesystem::path& folder) {
+RunStart playerStart(const std::filesystem::path& folder) {
     RunStart start;
     start.dataFolder = folder;
     const SystemLocalClock system;
@@ -22,6 +20,8 @@ RunStart playStart(const std::filesystem::path& folder) {
     start.seed = std::random_device{}();
     return start;
 }
+
+namespace {
 
 // Text play's own commands, beside the scenario commands.
 const CommandTable& playCommands() {
@@ -133,7 +133,7 @@ class Player {
   private:
     static Session::Options sessionOptions(const PlayOptions& options) {
         Session::Options so;
-        so.start = playStart(options.dataFolder);
+        so.start = playerStart(options.dataFolder);
         so.trace = options.trace;
         so.label = "play";
         return so;

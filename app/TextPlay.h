@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "app/App.h"
 #include "app/GameSetup.h"
 
 namespace bd {
@@ -15,6 +16,10 @@ struct PlayOptions {
     TraceWriter* trace = nullptr;
     bool prompt = false;  // print "> " before each command (when a person types them)
 };
+
+// A person's run: the system's clock and zone (set once, so that `clock` and `zone` can
+// move them) and a fresh seed.
+RunStart playerStart(const std::filesystem::path& folder);
 
 // Text play: one run of the app on the data folder, driven by commands read line by line.
 // Time moves only when a command moves it. After each command the screen is printed when

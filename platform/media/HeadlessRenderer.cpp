@@ -57,11 +57,12 @@ Color fromRgb(Texture::Rgb p) {
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
 }
 
-// The enabled camera of the highest depth on an active object, the first among equals.
+// The enabled camera of the highest depth on an active object drawing to the screen (not
+// into a texture), the first among equals.
 const Camera* screenCamera(const Engine& engine) {
     const Camera* best = nullptr;
     for (const Camera* c : engine.findObjectsOfType<Camera>()) {
-        if (c->enabled && (!best || c->depth > best->depth)) best = c;
+        if (c->enabled && !c->targetTexture && (!best || c->depth > best->depth)) best = c;
     }
     return best;
 }

@@ -15,6 +15,10 @@ class RenderSettings {
 
     Material* skybox = nullptr;
     Color ambientLight{0.212f, 0.227f, 0.259f, 1};
+    // Distance fog: the world fades into fogColor as exp(-(density × distance)²).
+    bool fog = false;
+    Color fogColor{0.5f, 0.5f, 0.5f, 1};
+    float fogDensity = 0.01f;
 
     void setSkybox(Material* material) { skybox = material; }
     void setAmbientLight(Color color) { ambientLight = color; }

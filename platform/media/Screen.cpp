@@ -30,6 +30,7 @@ std::shared_ptr<Texture> Screen::captureLastFrame() {
         engine_.log().warning("Screen captured before the first frame was rendered");
         return photo;
     }
+    if (frameReader_ && frameReader_(*photo)) return photo;
     renderer_.draw(*photo);
     return photo;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/media/HeadlessRenderer.h"
@@ -31,9 +32,15 @@ class Screen {
 
     HeadlessRenderer& renderer() { return renderer_; }
 
+    // A window's renderer hands the real picture to captures through this (filling the
+    // texture it is given and returning true); without one the headless picture is drawn.
+    using FrameReader = std::function<bool(Texture&)>;
+    void setFrameReader(FrameReader reader) { frameReader_ = std::move(reader); }
+
   private:
     Engine& engine_;
     HeadlessRenderer renderer_;
+    FrameReader frameReader_;
     int width_ = 1280;
     int height_ = 720;
 };

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "app/Display.h"
+#include "app/GameSetup.h"
+
+namespace bd {
+
+class TraceWriter;
+
+struct WindowSettings {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+};
+
+// "WIDTHxHEIGHT" with sides from 1 to 16384, or nothing.
+std::optional<WindowSettings> parseWindowSize(std::string_view text);
+
+// Whether this build has window play (GLFW, OpenGL and OpenAL were found).
+bool windowPlayBuilt();
+// Whether there is a display to open a window on.
+bool displayPresent();
+
+// A window that shows the runs attached to it frame by frame, as fast as it draws, and
+// takes no input: `run --window`. Null, with the reason, where no window can open.
+std::unique_ptr<Display> openWatchWindow(const WindowSettings& settings, std::string& error);
+
+struct WindowPlayOptions {
+    std::filesystem::path dataFolder;
+    TraceWriter* trace = nullptr;
+    WindowSettings window;
+};
+
+// Window play: one run of the app on the data folder in real time, at 60 frames a second,
+// driven by the keys, the mouse and gamepads, until the window is closed or the game
+// quits; the app is then closed as a person closes it (the store is saved). Returns false,
+// with the reason, when no window could open (nothing has run then).
+bool playWindow(const GameSetup& game, const WindowPlayOptions& options, std::string& error);
+
+}  // namespace bd

@@ -1,0 +1,75 @@
+#pragma once
+
+// The window a run of the app is shown in: the GLFW window, the GL renderer, and for each
+// run attached to it the render step that draws that run's scene. Runs come and go (a
+// scenario restarts the app) while the window stays. Each frame the run's render step
+// takes the window's events into the engine's input, draws the camera views that go into
+// textures (map views), the world, then the interface over it, and shows the picture.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/window/GlRenderer.h"
+#include "platform/window/WindowHost.h"
+
+namespace bd::window {
+
+// What the interface painter gets each frame, after the world is drawn into the bound
+// target of width x height pixels.
+struct OverlayFrame {
+    Engine& engine;
+    int width;
+    int height;
+    float pointerX, pointerY;  // pixels from the bottom left
+    bool pointerHeld;
+    const std::vector<char32_t>& text;  // typed since the last frame
+    const std::vector<int>& keysPressed;
+};
+using OverlayPainter = std::function<void(const OverlayFrame&)>;
+
+struct GameWindowOptions {
+    WindowOptions window;
+    // A person plays: the window's keys, mouse and gamepad drive the run. Off for watched
+    // scenario runs, where the script is the player.
+    bool takeInput = true;
+};
+
+class GameWindow {
+  public:
+    static std::unique_ptr<GameWindow> open(const GameWindowOptions& options, std::string& error);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // From now on the engine's frames are drawn here and its screen is this window.
+    void attach(Engine& engine);
+    // Before the engine goes: it gets its headless render step back.
+    void detach(Engine& engine);
+
+    void setOverlay(OverlayPainter painter) { overlay_ = std::move(painter); }
+    // Waits, taking events, while the window is iconified (the app is in the background).
+    void waitWhileIconified();
+    bool iconified() const { return iconified_; }
+    bool closeRequested() const { return host_->closeRequested(); }
+    void setTitle(const std::string& title) { host_->setTitle(title); }
+
+    WindowHost& host() { return *host_; }
+    gl::GlRenderer& renderer() { return *renderer_; }
+
+  private:
+    class Step;
+    GameWindow(std::unique_ptr<WindowHost> host, const GameWindowOptions& options);
+    void drawFrame(Engine& engine);
+
+    std::unique_ptr<WindowHost> host_;
+    std::unique_ptr<gl::GlRenderer> renderer_;
+    std::unique_ptr<Step> step_;
+    OverlayPainter overlay_;
+    GameWindowOptions options_;
+    bool iconified_ = false;
+};
+
+}  // namespace bd::window

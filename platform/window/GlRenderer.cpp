@@ -1,0 +1,521 @@
+#include "platform/window/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/media/Texture.h"
+
+namespace bd::gl {
+
+namespace {
+
+// Both shaders keep to GLSL ES 3.00's features; only the version line differs for a
+// browser build.
+constexpr const char* kShapeVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmission;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // The model is a rotation times a scale: its inverse transpose turns the normal by the
+    // rotation and divides it by the scale.
+    vec3 s = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz),
+                  dot(iModel2.xyz, iModel2.xyz));
+    vNormal = mat3(model) * (aNormal / max(s, vec3(1e-8)));
+    vWorld = world.xyz;
+    vUv = aUv;
+    vColor = iColor;
+    vEmission = iEmission.rgb;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kShapeFragment = R"(#version 330 core
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vEmission;
+uniform vec3 uEye;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPosition[8];   // xyz, range
+uniform vec4 uLightDirection[8];  // xyz, cosine of the cone's half angle (-1: all round)
+uniform vec3 uLightColor[8];
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec3 uHaze;
+uniform float uFar;
+uniform int uTextured;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec3 toEye = uEye - vWorld;
+    vec3 n = normalize(vNormal);
+    // Shapes are seen from both sides (a plane from below, the inside of a strip).
+    if (dot(n, toEye) < 0.0) n = -n;
+    vec4 base = vColor;
+    if (uTextured != 0) base *= texture(uTexture, vUv);
+    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uLightCount) break;
+        vec3 d = uLightPosition[i].xyz - vWorld;
+        float dist = length(d);
+        vec3 l = d / max(dist, 1e-4);
+        float fade = clamp(1.0 - dist / uLightPosition[i].w, 0.0, 1.0);
+        float cone = 1.0;
+        float c = uLightDirection[i].w;
+        if (c > -1.0) cone = smoothstep(c, min(c + 0.08, 1.0), dot(-l, uLightDirection[i].xyz));
+        light += uLightColor[i] * fade * fade * cone * max(dot(n, l), 0.0);
+    }
+    vec3 colour = base.rgb * light + vEmission;
+    float dist = length(toEye);
+    if (uFog != 0) {
+        float f = uFogDensity * dist;
+        colour = mix(uFogColor, colour, exp(-f * f));
+    }
+    // Far away the world melts into the sky, so the end of the view is no hard edge.
+    colour = mix(colour, uHaze, smoothstep(0.6 * uFar, uFar, dist));
+    fragColor = vec4(colour, base.a);
+}
+)";
+
+// The sky: a full-screen triangle, darker overhead and paler at the horizon, or the sky
+// material's texture stretched over the screen.
+constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vScreen;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vScreen = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.999, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+precision highp float;
+in vec2 vScreen;
+uniform vec3 uSky;
+uniform int uTextured;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    if (uTextured != 0) {
+        fragColor = vec4(uSky * texture(uTexture, vec2(vScreen.x, 1.0 - vScreen.y)).rgb, 1.0);
+        return;
+    }
+    float up = clamp(vScreen.y, 0.0, 1.0);
+    vec3 horizon = mix(uSky, vec3(1.0), 0.18);
+    fragColor = vec4(mix(horizon, uSky * 0.92, up), 1.0);
+}
+)";
+
+unsigned compile(GLenum type, const char* source, std::string& problem) {
+    const GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        problem = std::string("shader: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+unsigned link(const char* vertex, const char* fragment, std::string& problem) {
+    const unsigned v = compile(GL_VERTEX_SHADER, vertex, problem);
+    const unsigned f = compile(GL_FRAGMENT_SHADER, fragment, problem);
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return 0;
+    }
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        problem = std::string("program: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+GLint at(unsigned program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
+
+constexpr std::size_t kInstanceFloats = 24;  // model (16), colour (4), emission (4)
+constexpr std::uint64_t kKeepUnused = 120;    // frames a texture or mesh is kept unused
+
+Mesh unitMesh(VisualShape::Kind kind, int variant) {
+    switch (kind) {
+        case VisualShape::Kind::Cylinder:
+            return unitCylinder();
+        case VisualShape::Kind::Sphere:
+            return unitSphere();
+        case VisualShape::Kind::Capsule:
+            return unitCapsule(static_cast<float>(variant) / 10.0f);
+        case VisualShape::Kind::Plane:
+            return unitPlane();
+        default:
+            return unitBox();
+    }
+}
+
+// The bound framebuffer's picture into `out`, turned so that row 0 is the top.
+void readBack(int width, int height, Texture& out) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) *
+                                   static_cast<std::size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    out.width = width;
+    out.height = height;
+    const auto w = static_cast<std::size_t>(width);
+    out.rgb.resize(w * static_cast<std::size_t>(height) * 3);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* src = rgba.data() + static_cast<std::size_t>(height - 1 - y) * w * 4;
+        std::uint8_t* dst = out.rgb.data() + static_cast<std::size_t>(y) * w * 3;
+        for (std::size_t x = 0; x < w; ++x) std::memcpy(dst + 3 * x, src + 4 * x, 3);
+    }
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() {
+    build();
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [key, mesh] : unitMeshes_) free(mesh);
+    for (auto& [key, mesh] : ownMeshes_) free(mesh);
+    for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
+    freeTarget(screen_);
+    freeTarget(offscreen_);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (shapeProgram_) glDeleteProgram(shapeProgram_);
+    if (skyProgram_) glDeleteProgram(skyProgram_);
+}
+
+void GlRenderer::build() {
+    shapeProgram_ = link(kShapeVertex, kShapeFragment, problem_);
+    skyProgram_ = link(kSkyVertex, kSkyFragment, problem_);
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &instanceBuffer_);
+    ready_ = shapeProgram_ && skyProgram_;
+}
+
+void GlRenderer::ensureTarget(RenderTarget& t, int width, int height) {
+    width = std::max(width, 1), height = std::max(height, 1);
+    if (t.framebuffer && t.width == width && t.height == height) {
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        return;
+    }
+    freeTarget(t);
+    t.width = width, t.height = height;
+    glGenTextures(1, &t.colour);
+    glBindTexture(GL_TEXTURE_2D, t.colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+}
+
+void GlRenderer::freeTarget(RenderTarget& t) {
+    if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+    if (t.colour) glDeleteTextures(1, &t.colour);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t = {};
+}
+
+void GlRenderer::beginScreen(int width, int height) {
+    ++frame_;
+    stats_ = {};
+    ensureTarget(screen_, width, height);
+}
+
+void GlRenderer::drawWorld(const RenderFrame& frame, int width, int height) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_BLEND);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!ready_ || !frame.hasCamera) return;
+    drawSky(frame);
+    drawBatches(frame, width, height);
+}
+
+void GlRenderer::drawSky(const RenderFrame& frame) {
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(skyProgram_);
+    glUniform3f(at(skyProgram_, "uSky"), frame.sky.r, frame.sky.g, frame.sky.b);
+    const unsigned texture = frame.skyTexture ? textureFor(frame.skyTexture) : 0;
+    glUniform1i(at(skyProgram_, "uTextured"), texture ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(at(skyProgram_, "uTexture"), 0);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    ++stats_.triangles;
+}
+
+GlRenderer::GpuMesh GlRenderer::upload(const Mesh& mesh) {
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, px)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, nx)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glGenBuffers(1, &g.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    // The instance attributes read from the shared instance buffer; their offsets are set
+    // per batch when drawing.
+    for (GLuint a = 3; a <= 8; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    g.indexCount = static_cast<int>(mesh.indices.size());
+    stats_.uploadBytes += mesh.vertices.size() * sizeof(Vertex) + mesh.indices.size() * 4;
+    return g;
+}
+
+void GlRenderer::free(GpuMesh& m) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    m = {};
+}
+
+GlRenderer::GpuMesh& GlRenderer::meshFor(const Batch& batch) {
+    const MeshKey& key = batch.mesh;
+    if (!key.own) {
+        auto [it, added] = unitMeshes_.try_emplace({static_cast<int>(key.kind), key.variant});
+        if (added) it->second = upload(unitMesh(key.kind, key.variant));
+        it->second.lastUsed = frame_;
+        return it->second;
+    }
+    GpuMesh& m = ownMeshes_[key.own];
+    // A shape at a freed shape's address, or one whose points changed, builds anew.
+    const bool stale = m.alive.owner_before(batch.ownAlive) || batch.ownAlive.owner_before(m.alive);
+    if (!m.vao || stale || m.version != key.version) {
+        free(m);
+        const VisualShape& s = *key.own;
+        m = upload(s.kind == VisualShape::Kind::Strip
+                       ? stripMesh(s.path, s.size.x, s.size.y)
+                       : heightFieldMesh(s.heights, s.columns, s.size.x, s.size.z));
+        m.alive = batch.ownAlive;
+        m.version = key.version;
+    }
+    m.lastUsed = frame_;
+    return m;
+}
+
+unsigned GlRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
+    if (!texture || texture->width <= 0 || texture->height <= 0 ||
+        texture->rgb.size() < static_cast<std::size_t>(texture->width) *
+                                  static_cast<std::size_t>(texture->height) * 3)
+        return 0;
+    GpuTexture& t = textures_[texture.get()];
+    const auto current = t.source.lock();
+    if (!t.id || current != texture) {
+        if (!t.id) glGenTextures(1, &t.id);
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, texture->width, texture->height, 0, GL_RGB,
+                     GL_UNSIGNED_BYTE, texture->rgb.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        t.source = texture;
+        stats_.uploadBytes += texture->rgb.size();
+    }
+    t.lastUsed = frame_;
+    return t.id;
+}
+
+void GlRenderer::drawBatches(const RenderFrame& frame, int width, int height) {
+    // Every instance of the frame goes up in one buffer; each batch draws its slice.
+    instanceData_.clear();
+    for (const Batch& b : frame.batches) {
+        for (const Instance& i : b.instances) {
+            instanceData_.insert(instanceData_.end(), i.model.m.begin(), i.model.m.end());
+            instanceData_.insert(instanceData_.end(), {i.color.r, i.color.g, i.color.b, i.color.a,
+                                                       i.emission.r, i.emission.g, i.emission.b,
+                                                       i.emission.a});
+        }
+    }
+    if (instanceData_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const auto bytes = static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float));
+    if (static_cast<std::size_t>(bytes) > instanceCapacity_) {
+        instanceCapacity_ = static_cast<std::size_t>(bytes) * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instanceData_.data());
+    stats_.uploadBytes += static_cast<std::size_t>(bytes);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(shapeProgram_);
+    const Mat4 vp = frame.view.projection * frame.view.view;
+    glUniformMatrix4fv(at(shapeProgram_, "uViewProjection"), 1, GL_FALSE, vp.m.data());
+    const Vec3 eye = frame.view.eye;
+    glUniform3f(at(shapeProgram_, "uEye"), eye.x, eye.y, eye.z);
+    glUniform3f(at(shapeProgram_, "uSunDirection"), frame.sunDirection.x, frame.sunDirection.y,
+                frame.sunDirection.z);
+    glUniform3f(at(shapeProgram_, "uSunColor"), frame.sunColor.r, frame.sunColor.g,
+                frame.sunColor.b);
+    glUniform3f(at(shapeProgram_, "uAmbient"), frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    const std::size_t count = std::min(frame.lights.size(), kMaxLights);
+    float positions[kMaxLights * 4] = {}, directions[kMaxLights * 4] = {},
+          colours[kMaxLights * 3] = {};
+    for (std::size_t i = 0; i < count; ++i) {
+        const PointLight& l = frame.lights[i];
+        std::memcpy(positions + 4 * i, &l.position, sizeof(float) * 3);
+        positions[4 * i + 3] = l.range;
+        std::memcpy(directions + 4 * i, &l.direction, sizeof(float) * 3);
+        directions[4 * i + 3] = l.spotCosine;
+        colours[3 * i] = l.color.r, colours[3 * i + 1] = l.color.g, colours[3 * i + 2] = l.color.b;
+    }
+    glUniform1i(at(shapeProgram_, "uLightCount"), static_cast<GLint>(count));
+    glUniform4fv(at(shapeProgram_, "uLightPosition"), kMaxLights, positions);
+    glUniform4fv(at(shapeProgram_, "uLightDirection"), kMaxLights, directions);
+    glUniform3fv(at(shapeProgram_, "uLightColor"), kMaxLights, colours);
+    glUniform1i(at(shapeProgram_, "uFog"), frame.fog ? 1 : 0);
+    glUniform3f(at(shapeProgram_, "uFogColor"), frame.fogColor.r, frame.fogColor.g,
+                frame.fogColor.b);
+    glUniform1f(at(shapeProgram_, "uFogDensity"), frame.fogDensity);
+    const Color haze = frame.fog ? frame.fogColor : frame.sky;
+    glUniform3f(at(shapeProgram_, "uHaze"), haze.r, haze.g, haze.b);
+    glUniform1f(at(shapeProgram_, "uFar"), frame.view.farClip);
+    glUniform1i(at(shapeProgram_, "uTexture"), 0);
+    (void)width, (void)height;
+
+    std::size_t first = 0;
+    for (const Batch& b : frame.batches) {
+        GpuMesh& mesh = meshFor(b);
+        const unsigned texture = b.texture ? textureFor(b.texture) : 0;
+        glUniform1i(at(shapeProgram_, "uTextured"), texture ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        const std::size_t stride = kInstanceFloats * sizeof(float);
+        for (GLuint a = 0; a < 6; ++a) {
+            const std::size_t offset = first * stride + a * 4 * sizeof(float);
+            glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                                  reinterpret_cast<const void*>(offset));
+        }
+        const auto n = static_cast<GLsizei>(b.instances.size());
+        if (mesh.indexCount > 0) {
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, n);
+            ++stats_.drawCalls;
+            stats_.triangles += static_cast<std::size_t>(mesh.indexCount / 3) * b.instances.size();
+        }
+        stats_.instances += b.instances.size();
+        first += b.instances.size();
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::drawIntoTexture(const RenderFrame& frame, Texture& texture) {
+    if (texture.width <= 0 || texture.height <= 0) return;
+    ensureTarget(offscreen_, texture.width, texture.height);
+    drawWorld(frame, texture.width, texture.height);
+    readBack(texture.width, texture.height, texture);
+    // The uploaded copy of this texture is out of date now.
+    if (auto it = textures_.find(&texture); it != textures_.end()) it->second.source.reset();
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
+}
+
+bool GlRenderer::readScreen(Texture& out) {
+    if (!screen_.framebuffer) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
+    readBack(screen_.width, screen_.height, out);
+    return true;
+}
+
+void GlRenderer::present(int windowWidth, int windowHeight) {
+    if (!screen_.framebuffer) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, screen_.width, screen_.height, 0, 0, windowWidth, windowHeight,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
+}
+
+void GlRenderer::endFrame() {
+    for (auto it = ownMeshes_.begin(); it != ownMeshes_.end();) {
+        if (frame_ - it->second.lastUsed > 1 || it->second.alive.expired()) {
+            free(it->second);
+            it = ownMeshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepUnused || it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace bd::gl

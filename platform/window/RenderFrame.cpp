@@ -1,0 +1,177 @@
+#include "platform/window/RenderFrame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/media/Camera.h"
+#include "platform/media/Light.h"
+#include "platform/media/Material.h"
+#include "platform/media/RenderSettings.h"
+
+namespace bd::gl {
+
+namespace {
+Color times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+Color scaled(Color c, float s) {
+    return {c.r * s, c.g * s, c.b * s, c.a};
+}
+float finiteOr(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
+
+MeshKey meshKeyOf(const VisualShape& shape) {
+    MeshKey key{shape.kind, 0, nullptr, 0};
+    switch (shape.kind) {
+        case VisualShape::Kind::Capsule: {
+            const float d = std::max(std::abs(finiteOr(shape.size.x, 1)), 1e-3f);
+            const float ratio = std::clamp(std::abs(finiteOr(shape.size.y, 1)) / d, 1.0f, 50.0f);
+            key.variant = static_cast<int>(std::lround(ratio * 10));
+            break;
+        }
+        case VisualShape::Kind::Strip:
+        case VisualShape::Kind::HeightField:
+            key.own = &shape;
+            key.version = shape.geometryVersion;
+            break;
+        default:
+            break;
+    }
+    return key;
+}
+
+// Strips and height fields carry their size in their own points; the unit meshes are
+// scaled by the shape's size.
+Vec3 meshScale(const VisualShape& shape) {
+    switch (shape.kind) {
+        case VisualShape::Kind::Strip:
+        case VisualShape::Kind::HeightField:
+            return {1, 1, 1};
+        case VisualShape::Kind::Plane:
+            return {shape.size.x, 1, shape.size.z};
+        default:
+            return shape.size;
+    }
+}
+}  // namespace
+
+std::size_t RenderFrame::instanceCount() const {
+    std::size_t n = 0;
+    for (const Batch& b : batches) n += b.instances.size();
+    return n;
+}
+
+const Camera* screenCamera(const Engine& engine) {
+    const Camera* best = nullptr;
+    for (const Camera* c : engine.findObjectsOfType<Camera>()) {
+        if (c->enabled && !c->targetTexture && (!best || c->depth > best->depth)) best = c;
+    }
+    return best;
+}
+
+ViewSetup cameraView(const Camera& camera, float aspect) {
+    const SceneObject& o = camera.object();
+    ViewSetup v;
+    v.eye = o.position();
+    v.view = viewMatrix(v.eye, o.rotation());
+    const float nearClip = std::max(finiteOr(camera.nearClip, 0.3f), 0.01f);
+    const float farClip = std::max(finiteOr(camera.farClip, 1000), nearClip + 0.01f);
+    aspect = aspect > 0 && std::isfinite(aspect) ? aspect : 1;
+    v.farClip = farClip;
+    if (camera.orthographic) {
+        const float size = std::max(finiteOr(camera.orthographicSize, 5), 0.01f);
+        v.projection = orthographic(size, aspect, nearClip, farClip);
+    } else {
+        const float fov = std::clamp(finiteOr(camera.fieldOfView, 60), 1.0f, 179.0f);
+        v.projection = perspective(fov, aspect, nearClip, farClip);
+    }
+    return v;
+}
+
+RenderFrame gatherFrame(Engine& engine, const Camera* camera, float aspect) {
+    RenderFrame f;
+    if (!camera) return f;
+    f.hasCamera = true;
+    f.view = cameraView(*camera, aspect);
+
+    const RenderSettings& settings = engine.service<RenderSettings>();
+    const Material* sky = settings.skybox;
+    f.sky = sky ? sky->color : camera->background;
+    if (sky && sky->mainTexture && sky->mainTexture->width > 0) f.skyTexture = sky->mainTexture;
+    f.ambient = settings.ambientLight;
+    f.fog = settings.fog;
+    f.fogColor = settings.fogColor;
+    f.fogDensity = std::max(finiteOr(settings.fogDensity, 0), 0.0f);
+
+    // The brightest directional light is the sun; the other ones add to the ambient light.
+    const Light* sun = nullptr;
+    auto intensityOf = [](const Light& l) { return std::max(finiteOr(l.intensity, 0), 0.0f); };
+    const std::vector<Light*> lights = engine.findObjectsOfType<Light>();
+    for (const Light* l : lights) {
+        if (l->enabled && l->type == Light::Type::Directional &&
+            (!sun || intensityOf(*l) > intensityOf(*sun)))
+            sun = l;
+    }
+    for (const Light* l : lights) {
+        if (!l->enabled || l == sun) continue;
+        if (l->type == Light::Type::Directional) {
+            const Color add = scaled(l->color, intensityOf(*l) * 0.25f);
+            f.ambient = {f.ambient.r + add.r, f.ambient.g + add.g, f.ambient.b + add.b, 1};
+            continue;
+        }
+        PointLight p;
+        p.position = l->object().position();
+        p.direction = l->object().rotation().rotate({0, 0, 1});
+        p.color = scaled(l->color, intensityOf(*l));
+        p.range = std::max(finiteOr(l->range, 10), 0.1f);
+        if (l->type == Light::Type::Spot) {
+            const float half = std::clamp(finiteOr(l->spotAngle, 30), 1.0f, 179.0f) / 2;
+            p.spotCosine = std::cos(half * 3.14159265358979f / 180.0f);
+        }
+        f.lights.push_back(p);
+    }
+    if (sun) {
+        f.sunDirection = sun->object().rotation().rotate({0, 0, 1}).normalized();
+        f.sunColor = scaled(sun->color, intensityOf(*sun));
+    }
+    if (f.lights.size() > kMaxLights) {
+        const Vec3 eye = f.view.eye;
+        std::partial_sort(f.lights.begin(), f.lights.begin() + kMaxLights, f.lights.end(),
+                          [&](const PointLight& a, const PointLight& b) {
+                              return Vec3::distance(a.position, eye) <
+                                     Vec3::distance(b.position, eye);
+                          });
+        f.lights.resize(kMaxLights);
+    }
+
+    for (const VisualShape* s : engine.findObjectsOfType<VisualShape>()) {
+        if (!s->enabled) continue;
+        const MeshKey key = meshKeyOf(*s);
+        const Material* m = s->material;
+        const std::shared_ptr<Texture> texture =
+            m && m->mainTexture && m->mainTexture->width > 0 && m->mainTexture->height > 0
+                ? m->mainTexture
+                : nullptr;
+        auto batch = std::find_if(f.batches.begin(), f.batches.end(), [&](const Batch& b) {
+            return b.mesh == key && b.texture == texture;
+        });
+        if (batch == f.batches.end()) {
+            f.batches.push_back({key, texture, {}, {}});
+            batch = f.batches.end() - 1;
+            if (key.own) batch->ownAlive = s->lifetime().watch();
+        }
+        const SceneObject& o = s->object();
+        const Quat r = o.rotation();
+        Instance i;
+        i.model = poseMatrix(o.position() + r.rotate(s->offset), r, meshScale(*s));
+        i.color = times(m ? m->color : Color{1, 1, 1, 1}, s->tint);
+        i.emission = s->emission;
+        batch->instances.push_back(i);
+    }
+    return f;
+}
+
+}  // namespace bd::gl

@@ -1,0 +1,93 @@
+#pragma once
+
+// What one frame draws, gathered from the scene as plain data: the view of the screen's
+// camera, the sky, the lights, the fog, and the visual shapes sorted into batches of one
+// mesh and one texture, each batch a list of instances. The GL renderer draws this and
+// never looks at the scene itself; tests check the gathering without a display.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/media/VisualShape.h"
+#include "platform/window/GlMath.h"
+
+namespace bd {
+class Camera;
+class Engine;
+class Texture;
+}  // namespace bd
+
+namespace bd::gl {
+
+// Which mesh a batch draws: a shared unit mesh (kind and, for capsules, the proportion in
+// tenths), or the shape's own (strips and height fields).
+struct MeshKey {
+    VisualShape::Kind kind = VisualShape::Kind::Box;
+    int variant = 0;
+    const VisualShape* own = nullptr;
+    std::uint32_t version = 0;
+    friend bool operator==(const MeshKey&, const MeshKey&) = default;
+};
+
+struct Instance {
+    Mat4 model;
+    Color color;     // material colour times tint
+    Color emission;  // added whatever the light
+};
+
+struct Batch {
+    MeshKey mesh;
+    std::shared_ptr<Texture> texture;  // none: plain colour
+    std::weak_ptr<char> ownAlive;      // for an own mesh: whether its shape still exists
+    std::vector<Instance> instances;
+};
+
+struct PointLight {
+    Vec3 position;
+    Vec3 direction;  // spot lights: where the cone points
+    Color color;     // times intensity
+    float range = 10;
+    float spotCosine = -1;  // -1: all round
+};
+
+struct ViewSetup {
+    Mat4 view;
+    Mat4 projection;
+    Vec3 eye;
+    float farClip = 1000;
+};
+
+struct RenderFrame {
+    bool hasCamera = false;
+    ViewSetup view;
+    Color sky{0, 0, 0, 1};
+    std::shared_ptr<Texture> skyTexture;
+    Color ambient{0, 0, 0, 1};
+    Vec3 sunDirection{0, -1, 0};  // the way the light travels
+    Color sunColor{0, 0, 0, 1};
+    std::vector<PointLight> lights;
+    bool fog = false;
+    Color fogColor{0, 0, 0, 1};
+    float fogDensity = 0;
+    std::vector<Batch> batches;
+
+    std::size_t instanceCount() const;
+};
+
+// The enabled camera of the highest depth on an active object that draws to the screen
+// (not into a texture), the first among equals; null when there is none.
+const Camera* screenCamera(const Engine& engine);
+
+// The view of a camera onto a target of this aspect (width over height).
+ViewSetup cameraView(const Camera& camera, float aspect);
+
+// Everything of the frame seen through `camera` (the sky, lights, fog, shapes). A null
+// camera gives a frame without a world.
+RenderFrame gatherFrame(Engine& engine, const Camera* camera, float aspect);
+
+// How many spot and point lights a frame hands to the shader at most (the nearest).
+inline constexpr std::size_t kMaxLights = 8;
+
+}  // namespace bd::gl
