@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds busdrive (release) and starts text play. Arguments go to busdrive.
+# Builds busdrive (release) and plays: in a window where there is a display, else text
+# play (--text asks for text play anyway). Arguments go to busdrive.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh >&2

@@ -19,9 +19,9 @@ std::string& lastGlfwError() {
 bool initGlfw() {
     static const bool ok = [] {
         glfwSetErrorCallback([](int, const char* text) { lastGlfwError() = text ? text : ""; });
-        const bool done = glfwInit() == GLFW_TRUE;
-        if (done) std::atexit(glfwTerminate);
-        return done;
+        // Not terminated at exit: the GL driver stays loaded until the process ends, as
+        // the system cleans up after it anyway.
+        return glfwInit() == GLFW_TRUE;
     }();
     return ok;
 }

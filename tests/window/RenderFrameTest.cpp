@@ -1,0 +1,181 @@
+// What a frame hands the GL renderer, gathered from a scene without a display.
+#include "platform/window/RenderFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/media/Camera.h"
+#include "platform/media/Light.h"
+#include "platform/media/Material.h"
+#include "platform/media/RenderSettings.h"
+#include "platform/media/Texture.h"
+
+namespace bd::gl {
+namespace {
+
+class RenderFrameTest : public ::testing::Test {
+  protected:
+    void start(SceneBuilder builder) {
+        engine.scenes().addToBuild("Test", std::move(builder));
+        engine.start();
+    }
+    Engine engine;
+};
+
+TEST(RenderFrame, TheScreenShowsTheDeepestEnabledCameraNotDrawingIntoATexture) {
+    struct Case {
+        const char* name;
+        bool mapOn, highOn;
+        const char* want;
+    };
+    const Case cases[] = {{"all on", true, true, "High"},
+                          {"high off", true, false, "Low"},
+                          {"map off", false, true, "High"}};
+    for (const Case& c : cases) {
+        Engine e;
+        e.scenes().addToBuild("Test", [&](Scene& s) {
+            s.createRoot("Low").addComponent<Camera>().depth = 1;
+            auto& high = s.createRoot("High").addComponent<Camera>();
+            high.depth = 2;
+            high.enabled = c.highOn;
+            auto& map = s.createRoot("Map").addComponent<Camera>();
+            map.depth = 9;
+            map.enabled = c.mapOn;
+            map.targetTexture = std::make_shared<Texture>("MapView", 8, 8);
+        });
+        e.start();
+        const Camera* got = screenCamera(e);
+        ASSERT_NE(got, nullptr) << c.name;
+        EXPECT_EQ(got->object().name(), c.want) << c.name;
+    }
+}
+
+TEST_F(RenderFrameTest, ShapesOfOneMeshAndTextureShareABatch) {
+    start([](Scene& s) {
+        s.createRoot("Eye").addComponent<Camera>();
+        auto texture = std::make_shared<Texture>("Paint", 2, 2, Color{1, 0, 0, 1});
+        auto& plain = s.makeAsset<Material>("Plain", Color{0.5f, 0.5f, 0.5f, 1});
+        auto& other = s.makeAsset<Material>("Other", Color{0.2f, 0.5f, 0.5f, 1});
+        auto& painted = s.makeAsset<Material>("Painted", Color{1, 1, 1, 1}, texture);
+        using K = VisualShape::Kind;
+        auto add = [&](const char* name, K kind, Vec3 size, Material* m) -> VisualShape& {
+            return s.createRoot(name).addComponent<VisualShape>(kind, size, m);
+        };
+        add("A", K::Box, {1, 1, 1}, &plain);
+        add("B", K::Box, {3, 1, 2}, &other);  // another colour, the same batch
+        add("C", K::Box, {1, 1, 1}, &painted);
+        add("D", K::Capsule, {1, 2, 1}, &plain);
+        add("E", K::Capsule, {2, 4, 2}, &plain);  // the same proportion
+        add("F", K::Capsule, {1, 4, 1}, &plain);
+        add("G", K::Box, {1, 1, 1}, &plain).enabled = false;
+        SceneObject& hidden = s.createRoot("H");
+        hidden.setActive(false);
+        hidden.addComponent<VisualShape>();
+        add("I", K::Strip, {2, 0, 0}, &plain).path = {{0, 0, 0}, {0, 0, 5}};
+        add("J", K::Strip, {2, 0, 0}, &plain).path = {{0, 0, 0}, {5, 0, 5}};
+    });
+    const RenderFrame f = gatherFrame(engine, screenCamera(engine), 16.0f / 9);
+    ASSERT_TRUE(f.hasCamera);
+    // Boxes plain, boxes painted, capsules 1:2, capsules 1:4, and each strip of its own.
+    EXPECT_EQ(f.batches.size(), 6u);
+    EXPECT_EQ(f.instanceCount(), 8u);
+    ASSERT_FALSE(f.batches.empty());
+    EXPECT_EQ(f.batches[0].instances.size(), 2u);
+    EXPECT_NEAR(f.batches[0].instances[1].color.r, 0.2f, 1e-6);
+}
+
+TEST_F(RenderFrameTest, InstanceMatrixPlacesTheShapeOnItsObject) {
+    start([](Scene& s) {
+        s.createRoot("Eye").addComponent<Camera>();
+        SceneObject& bus = s.createRoot("Bus");
+        bus.setLocalPosition({10, 0, 5});
+        bus.setLocalRotation(Quat::euler(0, 90, 0));  // facing +X
+        auto& body = bus.addChild("Body").addComponent<VisualShape>(VisualShape::Kind::Box,
+                                                                     Vec3{2, 3, 12});
+        body.offset = {0, 1.5f, 0};
+        body.tint = {0.5f, 1, 1, 1};
+        body.emission = {0.1f, 0.2f, 0.3f, 1};
+    });
+    const RenderFrame f = gatherFrame(engine, screenCamera(engine), 1);
+    ASSERT_EQ(f.instanceCount(), 1u);
+    const Instance& i = f.batches[0].instances[0];
+    // The box's front (+Z locally, 6 m ahead) is 6 m along +X from the bus.
+    const Vec3 front = i.model.transformPoint({0, 0, 0.5f});
+    EXPECT_NEAR(front.x, 16, 1e-4);
+    EXPECT_NEAR(front.y, 1.5f, 1e-4);
+    EXPECT_NEAR(front.z, 5, 1e-4);
+    const Vec3 top = i.model.transformPoint({0, 0.5f, 0});
+    EXPECT_NEAR(top.y, 3, 1e-4);
+    EXPECT_EQ(i.color, (Color{0.5f, 1, 1, 1}));
+    EXPECT_EQ(i.emission, (Color{0.1f, 0.2f, 0.3f, 1}));
+}
+
+TEST_F(RenderFrameTest, TheBrightestDirectionalLightIsTheSunAndLampsAreNearestFirst) {
+    start([](Scene& s) {
+        s.createRoot("Eye").addComponent<Camera>();
+        SceneObject& sun = s.createRoot("Sun");
+        sun.setLocalRotation(Quat::euler(90, 0, 0));  // straight down
+        sun.addComponent<Light>().intensity = 1;
+        auto& moon = s.createRoot("Moon").addComponent<Light>();
+        moon.intensity = 0.4f;
+        moon.color = {1, 0, 0, 1};
+        for (int i = 0; i < 12; ++i) {
+            SceneObject& lamp = s.createRoot("Lamp" + std::to_string(i));
+            lamp.setLocalPosition({0, 0, static_cast<float>(12 - i) * 10});
+            auto& l = lamp.addComponent<Light>();
+            l.type = Light::Type::Spot;
+            l.spotAngle = 60;
+        }
+        s.engine().service<RenderSettings>().setAmbientLight({0.1f, 0.1f, 0.1f, 1});
+    });
+    const RenderFrame f = gatherFrame(engine, screenCamera(engine), 1);
+    EXPECT_NEAR(f.sunDirection.y, -1, 1e-5);
+    EXPECT_NEAR(f.sunColor.r, 1, 1e-6);
+    // The weaker directional light adds a quarter of itself to the ambient light.
+    EXPECT_NEAR(f.ambient.r, 0.2f, 1e-6);
+    EXPECT_NEAR(f.ambient.g, 0.1f, 1e-6);
+    ASSERT_EQ(f.lights.size(), kMaxLights);
+    EXPECT_NEAR(f.lights[0].position.z, 10, 1e-4);
+    EXPECT_NEAR(f.lights[0].spotCosine, std::cos(30 * 3.14159265f / 180), 1e-5);
+    for (const PointLight& l : f.lights) EXPECT_LE(l.position.z, 80 + 1e-3);
+}
+
+TEST_F(RenderFrameTest, NoCameraGivesNoWorld) {
+    start([](Scene& s) {
+        s.createRoot("Thing").addComponent<VisualShape>();
+    });
+    const RenderFrame f = gatherFrame(engine, screenCamera(engine), 1);
+    EXPECT_FALSE(f.hasCamera);
+    EXPECT_TRUE(f.batches.empty());
+}
+
+// Far and near clip distances put the near plane at -1 and the far one at 1; a bad lens
+// falls back to one that works.
+TEST_F(RenderFrameTest, CameraLensMapsItsClipDistances) {
+    Camera* camera = nullptr;
+    start([&](Scene& s) { camera = &s.createRoot("Eye").addComponent<Camera>(); });
+    camera->nearClip = 1;
+    camera->farClip = 100;
+    for (bool ortho : {false, true}) {
+        camera->orthographic = ortho;
+        const ViewSetup v = cameraView(*camera, 2);
+        const Mat4 vp = v.projection * v.view;
+        EXPECT_NEAR(vp.transformPoint({0, 0, 1}).z, -1, 1e-4) << ortho;
+        EXPECT_NEAR(vp.transformPoint({0, 0, 100}).z, 1, 1e-4) << ortho;
+        // Right of the camera is right on the screen.
+        EXPECT_GT(vp.transformPoint({1, 0, 10}).x, 0) << ortho;
+        EXPECT_GT(vp.transformPoint({0, 1, 10}).y, 0) << ortho;
+    }
+    camera->orthographic = false;
+    camera->fieldOfView = std::nanf("");
+    camera->nearClip = -3;
+    camera->farClip = std::nanf("");
+    const ViewSetup v = cameraView(*camera, 1);
+    for (float m : v.projection.m) EXPECT_TRUE(std::isfinite(m));
+}
+
+}  // namespace
+}  // namespace bd::gl
