@@ -3,6 +3,8 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <optional>
+
 #include "platform/core/SceneObject.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Screen.h"
@@ -46,6 +48,9 @@ GameWindow::~GameWindow() {
 
 void GameWindow::attach(Engine& engine) {
     step_ = std::make_unique<Step>(*this, engine);
+    painter_ = std::make_unique<InterfacePainter>(engine);
+    sentDrive_ = {};
+    releasePointer_ = false;
     Screen& screen = engine.service<Screen>();
     if (host_->width() > 0 && host_->height() > 0) screen.setSize(host_->width(), host_->height());
     screen.setFrameReader([this](Texture& out) { return renderer_->readScreen(out); });
@@ -57,6 +62,7 @@ void GameWindow::detach(Engine& engine) {
     Screen& screen = engine.service<Screen>();
     screen.setFrameReader(nullptr);
     engine.setRenderStep(&screen.renderer());
+    painter_.reset();
     step_.reset();
 }
 
@@ -69,21 +75,92 @@ void GameWindow::waitWhileIconified() {
     }
 }
 
+namespace {
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        if (c >= 0xD800 && c <= 0xDFFF) return;  // a lone surrogate is no character
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x110000) {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::optional<InterfacePainter::Key> editingKey(int key) {
+    switch (key) {
+        case GLFW_KEY_BACKSPACE:
+            return InterfacePainter::Key::Backspace;
+        case GLFW_KEY_ENTER:
+        case GLFW_KEY_KP_ENTER:
+            return InterfacePainter::Key::Enter;
+        case GLFW_KEY_ESCAPE:
+            return InterfacePainter::Key::Escape;
+        default:
+            return std::nullopt;
+    }
+}
+}  // namespace
+
+// The window's input into the run: the mouse to the widgets (every press, release and
+// move, in order) and to the engine's pointer, typed text and editing keys to the input
+// field that has the keyboard, the driving controls and one-shot actions to the engine.
+// While a field has the keyboard, keys type instead of driving.
+void GameWindow::takeInput(Engine& engine, const WindowEvents& events) {
+    Input& input = engine.input();
+    const bool typing = painter_->wantsKeyboard();
+    for (const PointerEvent& p : events.pointer) painter_->pointer(p.down, p.x, p.y);
+    std::string typed;
+    for (char32_t c : events.text) appendUtf8(typed, c);
+    if (!typed.empty()) painter_->typeText(typed);
+    if (typing) {
+        for (int k : events.keysPressed) {
+            if (auto key = editingKey(k)) painter_->key(*key);
+        }
+    }
+
+    input.setPointerPosition(host_->pointerX(), host_->pointerY());
+    // A click quicker than a frame is held for one frame, so the game sees it.
+    bool pressedNow = false;
+    for (const PointerEvent& p : events.pointer) pressedNow = pressedNow || p.down;
+    if (releasePointer_) {
+        input.setPointer(host_->pointerHeld());
+        releasePointer_ = false;
+    } else if (pressedNow && !host_->pointerHeld()) {
+        input.setPointer(true);
+        releasePointer_ = true;
+    } else {
+        input.setPointer(host_->pointerHeld());
+    }
+
+    // The keys' controls are sent when they change, so the on-screen controls the
+    // interface feeds are not overwritten every frame.
+    const DriveControls drive = typing ? DriveControls{} : host_->drive();
+    if (!(drive == sentDrive_)) {
+        input.setDrive(drive);
+        input.setHorizontalAxis(drive.steer);
+        sentDrive_ = drive;
+    }
+    if (!typing) {
+        for (DriveAction a : events.actions) input.pressAction(a);
+    }
+}
+
 void GameWindow::drawFrame(Engine& engine) {
     const WindowEvents events = host_->poll();
     if (events.iconified) {
         iconified_ = *events.iconified;
         if (options_.takeInput) engine.queueAppPause(*events.iconified);
     }
-    if (options_.takeInput) {
-        Input& input = engine.input();
-        input.setPointerPosition(host_->pointerX(), host_->pointerY());
-        input.setPointer(host_->pointerHeld());
-        const DriveControls drive = host_->drive();
-        input.setDrive(drive);
-        input.setHorizontalAxis(drive.steer);
-        for (DriveAction a : events.actions) input.pressAction(a);
-    }
+    if (options_.takeInput) takeInput(engine, events);
 
     Screen& screen = engine.service<Screen>();
     // The headless step keeps count of the frames rendered, which the capture checks.
@@ -97,17 +174,14 @@ void GameWindow::drawFrame(Engine& engine) {
     for (const Camera* c : engine.findObjectsOfType<Camera>()) {
         if (!c->enabled || !c->targetTexture) continue;
         Texture& target = *c->targetTexture;
-        const float aspect =
-            target.height > 0 ? static_cast<float>(target.width) / static_cast<float>(target.height) : 1;
+        const float aspect = target.height > 0 ? static_cast<float>(target.width) /
+                                                     static_cast<float>(target.height)
+                                               : 1;
         renderer_->drawIntoTexture(gl::gatherFrame(engine, c, aspect), target);
     }
-
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
     renderer_->drawWorld(gl::gatherFrame(engine, gl::screenCamera(engine), aspect), w, h);
-    if (overlay_) {
-        overlay_({engine, w, h, host_->pointerX(), host_->pointerY(), host_->pointerHeld(),
-                  events.text, events.keysPressed});
-    }
+    painter_->paint(w, h);
     renderer_->present(w, h);
     host_->swap();
     renderer_->endFrame();

@@ -4,31 +4,18 @@
 // run attached to it the render step that draws that run's scene. Runs come and go (a
 // scenario restarts the app) while the window stays. Each frame the run's render step
 // takes the window's events into the engine's input, draws the camera views that go into
-// textures (map views), the world, then the interface over it, and shows the picture.
+// textures (map views), the world, then the interface over it (InterfacePainter), and
+// shows the picture.
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/window/GlRenderer.h"
+#include "platform/window/InterfacePainter.h"
 #include "platform/window/WindowHost.h"
 
 namespace bd::window {
-
-// What the interface painter gets each frame, after the world is drawn into the bound
-// target of width x height pixels.
-struct OverlayFrame {
-    Engine& engine;
-    int width;
-    int height;
-    float pointerX, pointerY;  // pixels from the bottom left
-    bool pointerHeld;
-    const std::vector<char32_t>& text;  // typed since the last frame
-    const std::vector<int>& keysPressed;
-};
-using OverlayPainter = std::function<void(const OverlayFrame&)>;
 
 struct GameWindowOptions {
     WindowOptions window;
@@ -49,7 +36,6 @@ class GameWindow {
     // Before the engine goes: it gets its headless render step back.
     void detach(Engine& engine);
 
-    void setOverlay(OverlayPainter painter) { overlay_ = std::move(painter); }
     // Waits, taking events, while the window is iconified (the app is in the background).
     void waitWhileIconified();
     bool iconified() const { return iconified_; }
@@ -63,11 +49,14 @@ class GameWindow {
     class Step;
     GameWindow(std::unique_ptr<WindowHost> host, const GameWindowOptions& options);
     void drawFrame(Engine& engine);
+    void takeInput(Engine& engine, const WindowEvents& events);
 
     std::unique_ptr<WindowHost> host_;
     std::unique_ptr<gl::GlRenderer> renderer_;
     std::unique_ptr<Step> step_;
-    OverlayPainter overlay_;
+    std::unique_ptr<InterfacePainter> painter_;
+    DriveControls sentDrive_;
+    bool releasePointer_ = false;
     GameWindowOptions options_;
     bool iconified_ = false;
 };

@@ -99,10 +99,14 @@ void WindowHost::onCursor(GLFWwindow* w, double x, double y) {
     const double sy = wh > 0 ? static_cast<double>(fh) / wh : 1.0;
     h.pointerX_ = static_cast<float>(x * sx);
     h.pointerY_ = static_cast<float>(fh - y * sy);
+    h.pending_.pointer.push_back({h.pointerHeld_, h.pointerX_, h.pointerY_});
 }
 
 void WindowHost::onButton(GLFWwindow* w, int button, int action, int) {
-    if (button == GLFW_MOUSE_BUTTON_LEFT) hostOf(w)->pointerHeld_ = action == GLFW_PRESS;
+    if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+    WindowHost& h = *hostOf(w);
+    h.pointerHeld_ = action == GLFW_PRESS;
+    h.pending_.pointer.push_back({h.pointerHeld_, h.pointerX_, h.pointerY_});
 }
 
 WindowEvents WindowHost::poll() {

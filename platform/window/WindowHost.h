@@ -27,8 +27,16 @@ struct WindowOptions {
     std::string title = "busdrive";
 };
 
+// One change of the mouse: its left button or its position, in picture pixels from the
+// bottom left.
+struct PointerEvent {
+    bool down;
+    float x, y;
+};
+
 // What happened in the window since the last poll.
 struct WindowEvents {
+    std::vector<PointerEvent> pointer;  // in order, so a quick click is a press and a release
     std::vector<char32_t> text;  // typed characters, as Unicode code points
     std::vector<DriveAction> actions;
     std::vector<int> keysPressed;  // GLFW key codes (Enter, Backspace ... for input fields)
