@@ -4,6 +4,8 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
     libcli11-dev
+    # The fuzz targets: clang and its libFuzzer runtime.
+    clang libclang-rt-14-dev
     # The window layer and its tests under a virtual display.
     libglfw3-dev libepoxy-dev libopenal-dev libstb-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri)
 

@@ -146,7 +146,9 @@ PrefDatabaseOpen PrefDatabase::open(const std::filesystem::path& file, PrefMap& 
 
 PrefDatabaseOpen PrefDatabase::readAll(PrefMap& values, bool& fresh) {
     std::string check;
-    if (const int rc = queryText(db_, "PRAGMA quick_check", check); rc != SQLITE_OK)
+    // The full check, not quick_check: only it sees rows out of key order, and a file with
+    // those takes sets where no later read finds them. The file is a few pages; it is cheap.
+    if (const int rc = queryText(db_, "PRAGMA integrity_check", check); rc != SQLITE_OK)
         return failure(rc, "checking the file");
     if (check != "ok") return {PrefDatabaseStatus::Damaged, "integrity check failed: " + check};
 

@@ -105,7 +105,18 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"RowOfUnknownKind", storeThen("INSERT INTO prefs VALUES('odd', 9, 1);")},
         DamageCase{"IntegerWiderThan32Bits",
                    storeThen("INSERT INTO prefs VALUES('wide', 1, 1099511627776);")},
-        DamageCase{"TextStoredAsFloat", storeThen("INSERT INTO prefs VALUES('f', 2, 'zero');")}),
+        DamageCase{"TextStoredAsFloat", storeThen("INSERT INTO prefs VALUES('f', 2, 'zero');")},
+        // Rows out of key order, one key twice: only the full integrity check sees it, and
+        // a store that took the file would write its sets where no later read finds them.
+        DamageCase{"KeysOutOfOrder",
+                   [](const auto& p) {
+                       storeThen("INSERT INTO prefs VALUES('Zode', 1, 7);")(p);
+                       std::string bytes = readBytes(p);
+                       for (auto at = bytes.find("Zode"); at != std::string::npos;
+                            at = bytes.find("Zode", at))
+                           bytes[at] = 'M';
+                       writeBytes(p, bytes);
+                   }}),
     [](const ::testing::TestParamInfo<DamageCase>& param) {
         return std::string(param.param.name);
     });
