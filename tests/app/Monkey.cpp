@@ -63,8 +63,10 @@ class Monkey {
 
     MonkeyResult run() {
         // Every fourth seed starts in each scene, so that all of them get their share.
-        const char* first = kScenes[options_.seed % 4];
-        if (options_.seed % 4 != 0) step(std::string("start ") + first);
+        // The later scenes are reached with a mode chosen, as the menus would have done.
+        const std::size_t firstScene = options_.seed % 4;
+        if (firstScene >= 2) step("pref int Mode " + std::to_string(1 + pick(2)));
+        if (firstScene != 0) step(std::string("start ") + kScenes[firstScene]);
         for (const std::string& line : options_.prelude) {
             if (!step(line)) return std::move(result_);
         }
