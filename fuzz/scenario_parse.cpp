@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 #include "app/CommandTable.h"
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bd::SplitLine split = bd::splitWords(script.substr(start, end - start));
         start = end + 1;
         if (!split.error.empty() || split.words.empty()) continue;
+        if (bd::splitWords(bd::joinWords(split.words)).words != split.words) std::abort();
         try {
             (void)bd::parseCommand(split.words, "fuzz:1");
         } catch (const bd::ScriptError&) {
