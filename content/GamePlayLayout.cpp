@@ -87,7 +87,7 @@ void hud(GameManager& gm) {
     place(ui, filling());
     placeAll(ui, {{"KMHtext", at(0.5f, 0, 0, 120, 200, 200)},
                   {"PauseButton", at(1, 1, -80, -80, 120, 120)},
-                  {"OptionsPanel", at(0.5f, 0.5f, 0, 120, 1100, 190)},
+                  {"OptionsPanel", at(0.5f, 1, 0, -80, 1000, 120)},
                   {"ControlChangeButton", at(1, 1, -80, -220, 110, 110)},
                   {"SoundOnButton", at(1, 1, -80, -345, 110, 110)},
                   {"SoundOffButton", at(1, 1, -80, -345, 110, 110)},
@@ -114,13 +114,13 @@ void hud(GameManager& gm) {
     for (int h = 0; h < 3; ++h) {
         if (SceneObject* horn = find(ui, "HornButton" + std::to_string(h))) {
             setSprite(*horn, "horn");
-            place(*horn, at(1, 0, -620 - 130.0f * static_cast<float>(h), 110, 110, 110));
+            place(*horn, at(1, 0, -160 - 130.0f * static_cast<float>(h), 440, 110, 110));
         }
     }
     if (SceneObject* options = find(ui, "OptionsPanel")) {
         std::vector<SceneObject*> row;
         for (const auto& c : options->children()) row.push_back(c.get());
-        placeGrid(row, 3, 330, 130, 30);
+        placeGrid(row, 3, 300, 90, 24);
     }
     // The paint swatches of each bus, down the left side above the steering.
     const Color paints[] = {{0.9f, 0.25f, 0.2f, 1}, {0.2f, 0.45f, 0.9f, 1}, {0.25f, 0.75f, 0.35f, 1}, {0.95f, 0.8f, 0.2f, 1}};
@@ -142,6 +142,7 @@ void hud(GameManager& gm) {
 void dialog(SceneObject* panel, float width, float height) {
     if (!panel) return;
     place(*panel, at(0.5f, 0.5f, 0, 0, width, height));
+    tint(panel, {0.08f, 0.1f, 0.16f, 0.94f});
     std::vector<SceneObject*> buttons;
     for (const auto& c : panel->children()) {
         if (c->name() == "Label") {

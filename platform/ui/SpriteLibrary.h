@@ -48,6 +48,7 @@ class SpriteLibrary {
   public:
     using Painter = std::function<void(SpriteCanvas&)>;
 
+    SpriteLibrary() = default;
     explicit SpriteLibrary(Engine&) {}
 
     // A later picture of the same name replaces the earlier one.

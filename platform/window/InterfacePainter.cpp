@@ -295,7 +295,10 @@ void InterfacePainter::Impl::drawWidget(const InterfaceLayout::Placed& p) {
             if (w > h * aspect) w = h * aspect; else h = w / aspect;
             imageRect = {box.centerX() - w / 2, box.centerY() - h / 2, box.centerX() + w / 2,
                          box.centerY() + h / 2};
-            if (button) rounded(r, radius, withAlpha({0, 0, 0, 1}, 0.35f * c.a), withAlpha({0, 0, 0, 1}, 0.2f * c.a));
+            // A card (a button with a picture and its caption) sits on a dark backing; an
+            // icon is its own button.
+            if (button && !iconOnly(r))
+                rounded(r, radius, withAlpha({0, 0, 0, 1}, 0.35f * c.a), withAlpha({0, 0, 0, 1}, 0.2f * c.a));
             picture(sprite(image->sprite), imageRect, c, image->fillAmount, angle);
         } else if (c.a > 0) {
             const float rad = fullScreen ? 0 : radius;

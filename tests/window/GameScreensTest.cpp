@@ -1,5 +1,6 @@
 #include <string>
 
+#include "Scripts/GameManager.h"
 #include "content/BuildList.h"
 #include "platform/core/LocalClock.h"
 #include "platform/sdk/MobileAds.h"
@@ -93,6 +94,79 @@ TEST_F(GameScreensTest, APlayerClicksFromTheSplashIntoTheGame) {
     waitForScene("GamePlay", 9);
     runSeconds(1);
     screenshot("gameplay");
+}
+
+// Straight into the gameplay scene, the intro skipped and the driving controls up, as
+// they are once the driver is in the bus.
+class DrivingControlsTest : public GameScreensTest {
+  protected:
+    void SetUp() override {
+        GameScreensTest::SetUp();
+        if (HasFatalFailure()) return;
+        engine.scenes().loadNow(3);
+        frame();
+        gm = engine.findObjectOfType<GameManager>();
+        ASSERT_NE(gm, nullptr);
+        ASSERT_NE(gm->kivoUI, nullptr);
+        gm->kivoUI->setActive(true);
+        frame();
+    }
+    // Holds the pointer on the middle of the named control for a frame.
+    DriveControls holdOn(const std::string& name) {
+        SceneObject* o = engine.find(name);
+        EXPECT_NE(o, nullptr) << name;
+        if (!o) return {};
+        const auto* placed = painter->layout().find(*o);
+        EXPECT_NE(placed, nullptr) << name;
+        if (!placed) return {};
+        painter->pointer(true, placed->rect.centerX(), placed->rect.centerY());
+        frame();
+        const DriveControls held = engine.input().drive();
+        painter->pointer(false, placed->rect.centerX(), placed->rect.centerY());
+        frame();
+        EXPECT_EQ(engine.input().drive(), DriveControls{}) << "still driving after letting go of " << name;
+        return held;
+    }
+
+    GameManager* gm = nullptr;
+};
+
+TEST_F(DrivingControlsTest, EachControlModesOnScreenControlsDriveTheBus) {
+    gm->Steering();
+    frame();
+    screenshot("drive-steering-wheel");
+    EXPECT_EQ(holdOn("Throttle").throttle, 1);
+    EXPECT_EQ(holdOn("BrakePedal").brake, 1);
+
+    gm->Touch();
+    frame();
+    screenshot("drive-arrows");
+    EXPECT_EQ(holdOn("Left").steer, -1);
+    EXPECT_EQ(holdOn("Right").steer, 1);
+    EXPECT_EQ(holdOn("Accelerate").throttle, 1);
+
+    gm->Tilt();
+    frame();
+    screenshot("drive-tilt");
+    EXPECT_EQ(holdOn("Tilt").steer, 0) << "held in the middle, the phone is level";
+    EXPECT_EQ(holdOn("Throttle").throttle, 1);
+}
+
+TEST_F(DrivingControlsTest, ThePauseButtonIsPressedWhereItIsDrawn) {
+    SceneObject* pause = engine.find("PauseButton");
+    ASSERT_NE(pause, nullptr);
+    const auto* placed = painter->layout().find(*pause);
+    ASSERT_NE(placed, nullptr);
+    tap(placed->rect.centerX(), placed->rect.centerY());
+    screenshot("pause-cover");
+    // The pause menu comes up behind the loading cover and the ad the game shows.
+    ASSERT_NE(gm->pausePanel, nullptr);
+    for (long long i = host.framesFor(10); i > 0 && !gm->pausePanel->activeInHierarchy(); --i)
+        host.runFrames(1);
+    waitForAds();
+    runSeconds(0.5);
+    screenshot("pause");
+    EXPECT_TRUE(gm->pausePanel->activeInHierarchy());
 }
 
 }  // namespace
