@@ -11,6 +11,8 @@
 namespace bd::test {
 namespace {
 
+constexpr float kPi = 3.14159265f;
+
 // A 1920x1080 screen (scale 1) with a steering wheel, two pedals, a tilt strip, a slider and
 // an input field, each in a place of its own.
 class InterfaceInputTest : public MediaFixture {
@@ -38,6 +40,16 @@ class InterfaceInputTest : public MediaFixture {
         layout.update(engine, 1920, 1080);
     }
     void hold(float x, float y) { input.pointer(layout, true, x, y); }
+    // Drags round the wheel (centre 300,300) at this radius, in steps of 10 degrees
+    // clockwise from the top, from step `from` to step `to` (negative: left of the top).
+    void turn(int from, int to, float radius) {
+        const int dir = to >= from ? 1 : -1;
+        for (int step = from;; step += dir) {
+            const float a = kPi / 2 - static_cast<float>(step) * kPi / 18;
+            hold(300 + radius * std::cos(a), 300 + radius * std::sin(a));
+            if (step == to) break;
+        }
+    }
     void release(float x, float y) { input.pointer(layout, false, x, y); }
     DriveControls drive() {
         host.runFrames(1);
@@ -78,34 +90,22 @@ TEST_F(InterfaceInputTest, HeldPedalsAndTiltFeedTheDrivingControlsUntilLetGo) {
 
 TEST_F(InterfaceInputTest, TheWheelSteersByHowFarItIsTurnedAndSpringsBack) {
     // Grip the wheel's top and drag a quarter turn clockwise, through the corner.
-    const float cx = 300, cy = 300, r = 150;
-    hold(cx, cy + r);
-    for (int step = 1; step <= 9; ++step) {
-        const float a = 3.14159265f / 2 - static_cast<float>(step) * 3.14159265f / 18;
-        hold(cx + r * std::cos(a), cy + r * std::sin(a));
-    }
-    const float quarter = 3.14159265f / 2 / InterfaceInput::kWheelLock;
+    hold(300, 450);
+    turn(1, 9, 150);
+    const float quarter = kPi / 2 / InterfaceInput::kWheelLock;
     EXPECT_NEAR(drive().steer, quarter, 1e-3) << "clockwise is right";
-    EXPECT_NEAR(input.wheelAngle(), -3.14159265f / 2, 1e-3);
+    EXPECT_NEAR(input.wheelAngle(), -kPi / 2, 1e-3);
     // Back past the centre and a quarter to the left; the pointer may leave the wheel.
-    for (int step = 8; step >= -9; --step) {
-        const float a = 3.14159265f / 2 - static_cast<float>(step) * 3.14159265f / 18;
-        hold(cx + 3 * r * std::cos(a), cy + 3 * r * std::sin(a));
-    }
+    turn(8, -9, 450);
     EXPECT_NEAR(drive().steer, -quarter, 1e-3);
-    release(cx, cy + 3 * r);
+    release(300, 750);
     EXPECT_EQ(drive().steer, 0);
     EXPECT_EQ(input.wheelAngle(), 0);
 }
 
 TEST_F(InterfaceInputTest, TheWheelStopsAtFullLock) {
-    const float cx = 300, cy = 300, r = 150;
-    hold(cx, cy + r);
-    // Three whole turns clockwise in small steps.
-    for (int step = 1; step <= 108; ++step) {
-        const float a = 3.14159265f / 2 - static_cast<float>(step) * 3.14159265f / 18;
-        hold(cx + r * std::cos(a), cy + r * std::sin(a));
-    }
+    hold(300, 450);
+    turn(1, 108, 150);  // three whole turns clockwise
     EXPECT_FLOAT_EQ(drive().steer, 1);
 }
 
