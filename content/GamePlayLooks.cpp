@@ -129,9 +129,7 @@ void dressFiguresUnder(SceneObject& o, WorldLooks& looks, int& count) {
 void dressSpeedCamera(SceneObject& camera, WorldLooks& looks) {
     const auto& p = looks.palette();
     // On the pavement at the right, its head over the kerb looking back at the traffic.
-    SceneObject& pole = addPart(camera, "Pole", Kind::Cylinder, {0.2f, 4.4f, 0.2f}, p.darkMetal,
-                                {6.2f, 2.2f, 0});
-    addSolid(pole, {}, {0.3f, 4.4f, 0.3f});
+    addPart(camera, "Pole", Kind::Cylinder, {0.2f, 4.4f, 0.2f}, p.darkMetal, {6.2f, 2.2f, 0});
     SceneObject& head = addPart(camera, "CameraBox", Kind::Box, {0.7f, 0.5f, 0.9f}, p.sign,
                                 {5.8f, 4.4f, 0});
     SceneObject& flash = addPart(head, "Flash", Kind::Box, {0.3f, 0.2f, 0.06f}, p.lamp,

@@ -19,7 +19,6 @@ using Kind = VisualShape::Kind;
 constexpr float kDegrees = 57.2957795f;
 constexpr float kRoadTop = 0.02f;
 constexpr float kPavementHeight = 0.15f;
-constexpr float kSolidPavement = 0.6f;
 
 float yawOf(Vec3 d) {
     return std::atan2(d.x, d.z) * kDegrees;
@@ -73,7 +72,7 @@ void addPlanned(SceneObject& world, const WorldPlan& plan, WorldLooks& looks, bo
     for (const Placed& l : plan.streetLights) addStreetLight(furniture, l, looks);
     for (const Placed& l : plan.trafficLights) addTrafficLight(furniture, l, looks);
     SceneObject& trees = addObject(world, "Trees");
-    for (const Placed& t : plan.trees) addTree(trees, t, looks, !city);
+    for (const Placed& t : plan.trees) addTree(trees, t, looks, !city && t.solid);
     SceneObject& cars = addObject(world, "ParkedCars");
     for (const Placed& c : plan.parkedCars) addParkedCar(cars, c, looks);
     SceneObject& shelters = addObject(world, "Shelters");
@@ -115,13 +114,8 @@ void buildCityWorld(SceneObject& world, const RoadNetwork& net, const WorldPlan&
         const Vec3 kerbFrom = lane.from + right * (lane.width / 2) + dir * trimFrom;
         const Vec3 kerbTo = lane.to + right * (lane.width / 2) - dir * trimTo;
         if (Vec3::dot(kerbTo - kerbFrom, dir) > 0.5f) {
-            SceneObject& pavement =
-                addBand(pavements, "Pavement", kerbFrom + right * (pav / 2),
-                        kerbTo + right * (pav / 2), pav, kPavementHeight, kPavementHeight, p.pavement);
-            // Solid to bumper height, so what stands on it (lamps, trees, parked cars,
-            // traffic lights) is behind a kerb the bus does not climb.
-            addSolid(pavement, {0, kSolidPavement / 2 - kPavementHeight / 2, 0},
-                     {pav, kSolidPavement, Vec3::distance(kerbFrom, kerbTo)});
+            addBand(pavements, "Pavement", kerbFrom + right * (pav / 2), kerbTo + right * (pav / 2),
+                    pav, kPavementHeight, kPavementHeight, p.pavement);
             addBand(pavements, "Kerb", kerbFrom + right * 0.12f, kerbTo + right * 0.12f, 0.25f,
                     kPavementHeight + 0.03f, kPavementHeight + 0.03f, p.kerb);
         }
@@ -159,14 +153,15 @@ void buildOffRoadWorld(SceneObject& world, const LevelLayout& level, const RoadN
     // The hills are solid: a column under each patch of ground up to its lowest point, so
     // nothing solid stands above the drawn ground.
     SceneObject& hills = addObject(world, "HillSides");
-    constexpr int kPatch = 3;
+    constexpr int kPatch = 5;
     for (int r = 0; r + kPatch < t.rows; r += kPatch) {
         for (int c = 0; c + kPatch < t.columns; c += kPatch) {
             float low = 1e9f;
             for (int dr = 0; dr <= kPatch; ++dr)
                 for (int dc = 0; dc <= kPatch; ++dc)
                     low = std::min(low, t.heights[static_cast<std::size_t>((r + dr) * t.columns + c + dc)]);
-            if (low < 1.0f) continue;
+            // Patches far from the track lie behind nearer ones the bus cannot climb.
+            if (low < 1.0f || low > 12.0f) continue;
             const Vec3 centre{t.centre.x - half.x + (static_cast<float>(c) + kPatch / 2.0f) * t.spacingX(), 0,
                               t.centre.z - half.z + (static_cast<float>(r) + kPatch / 2.0f) * t.spacingZ()};
             SceneObject& patch = addObject(hills, "Hill", centre);

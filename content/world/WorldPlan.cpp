@@ -13,6 +13,8 @@ namespace bd {
 namespace {
 
 constexpr float kDegrees = 57.2957795f;
+// Blocks are solid to this height: a bus does not climb it.
+constexpr float kSolidKerb = 0.6f;
 
 // A small generator of our own, so that a level's world does not depend on the standard
 // library's distributions or on the game's random numbers.
@@ -109,11 +111,31 @@ void cityBlocks(const RoadNetwork& net, const std::vector<KeepClear>& zones, Wor
     std::sort(xs.begin(), xs.end());
     std::sort(zs.begin(), zs.end());
     const float setback = road::kLaneWidth + road::kPavementWidth + 0.5f;
+    // The outer pavements of the edge streets are solid too.
+    if (xs.size() >= 2 && zs.size() >= 2) {
+        const float kerb = road::kLaneWidth, out = road::kLaneWidth + road::kPavementWidth + 0.5f;
+        const float x0 = xs.front(), x1 = xs.back(), z1 = zs.back();
+        auto strip = [&](float ax, float az, float bx, float bz) {
+            plan.blocks.push_back({{(ax + bx) / 2, 0, (az + bz) / 2}, 0, {bx - ax, kSolidKerb, bz - az}, 0});
+        };
+        strip(x0 - out, zs.front(), x0 - kerb, z1 + out);
+        strip(x1 + kerb, zs.front(), x1 + out, z1 + out);
+        strip(x0 - kerb, z1 + kerb, x1 + kerb, z1 + out);
+    }
     for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
         for (std::size_t k = 0; k + 1 < zs.size(); ++k) {
             const float ax = xs[i] + setback, bx = xs[i + 1] - setback;
             // The southern edge has no street: the depot and open ground lie there.
             const float az = zs[k] + (k == 0 ? 8.0f : setback), bz = zs[k + 1] - setback;
+            // The whole block is solid from kerb to kerb, to bumper height: one collider
+            // keeps the bus off its pavements, out of what stands on them and out of its
+            // buildings.
+            const float kx0 = xs[i] + road::kLaneWidth, kx1 = xs[i + 1] - road::kLaneWidth;
+            const float kz0 = k == 0 ? zs[k] : zs[k] + road::kLaneWidth;
+            const float kz1 = zs[k + 1] - road::kLaneWidth;
+            if (kx1 - kx0 > 1 && kz1 - kz0 > 1)
+                plan.blocks.push_back({{(kx0 + kx1) / 2, 0, (kz0 + kz1) / 2}, 0,
+                                       {kx1 - kx0, kSolidKerb, kz1 - kz0}, 0});
             const float w = bx - ax, d = bz - az;
             if (w < 10 || d < 10) continue;
             const float target = rng.range(18, 30);
@@ -122,7 +144,6 @@ void cityBlocks(const RoadNetwork& net, const std::vector<KeepClear>& zones, Wor
             const float lw = w / static_cast<float>(nx), ld = d / static_cast<float>(nz);
             // Taller towers in some blocks, low houses in others.
             const int tallest = 3 + rng.below(8);
-            bool built = false;
             for (int u = 0; u < nx; ++u) {
                 for (int v = 0; v < nz; ++v) {
                     const Vec3 lot{ax + lw * (static_cast<float>(u) + 0.5f), 0,
@@ -140,11 +161,8 @@ void cityBlocks(const RoadNetwork& net, const std::vector<KeepClear>& zones, Wor
                     if (size.x < 6 || size.z < 6) continue;
                     if (!footprintClear(net, zones, lot, size, 0.5f)) continue;
                     plan.buildings.push_back({lot, 0, size, floors});
-                    built = true;
                 }
             }
-            if (built)
-                plan.blocks.push_back({{(ax + bx) / 2, 0, (az + bz) / 2}, 0, {w, 6, d}, 0});
         }
     }
 }
@@ -255,6 +273,8 @@ WorldPlan planOffRoadWorld(const LevelLayout& level, const RoadNetwork& net) {
     for (const Vec3& p : level.route)
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), maxZ = std::max(maxZ, p.z);
     constexpr float kMargin = 140, kSpacing = 8;
+    // Beyond this from the track, a bus meets a hill first.
+    constexpr float kReachable = 60;
     Terrain& t = plan.terrain;
     t.columns = static_cast<int>(std::ceil((maxX - minX + 2 * kMargin) / kSpacing)) + 1;
     t.rows = static_cast<int>(std::ceil((maxZ + 2 * kMargin) / kSpacing)) + 1;
@@ -314,7 +334,8 @@ WorldPlan planOffRoadWorld(const LevelLayout& level, const RoadNetwork& net) {
     scatter(120, 14, 1e9f, [&](Vec3 p) {
         const bool conifer = p.y > 9 || rng.chance(0.3f);
         const float height = rng.range(6, 11);
-        plan.trees.push_back({p, rng.range(0, 360), {height * 0.45f, height, height * 0.45f}, conifer ? 1 : 0});
+        plan.trees.push_back({p, rng.range(0, 360), {height * 0.45f, height, height * 0.45f},
+                              conifer ? 1 : 0, clearance(p) < kReachable});
     });
     scatter(45, 7, 40, [&](Vec3 p) {
         const float s = rng.range(0.8f, 2.6f);

@@ -18,6 +18,9 @@ struct Placed {
     float yaw = 0;  // degrees, 0 facing +Z
     Vec3 size;
     int variant = 0;  // paint, kind of tree, number of floors ...
+    // Off-road: whether it gets a collider. Things far beyond the hills that the track
+    // runs between cannot be reached, and each collider costs every physics step.
+    bool solid = true;
 };
 
 // Off-road ground: heights on a square grid, row-major, rows along Z.
@@ -42,8 +45,8 @@ struct WorldPlan {
     std::vector<Placed> shelters;
     std::vector<Placed> rocks;
     std::vector<Placed> pools;  // water or mud over the failure zones, variant 1 = mud
-    // City: the built-up part of each block, one solid box (the buildings' own shapes are
-    // drawn, the block is what a bus bumps into).
+    // City: each block from kerb to kerb, one solid box to bumper height (the buildings,
+    // pavements and what stands on them are drawn; the block is what a bus bumps into).
     std::vector<Placed> blocks;
     Terrain terrain;            // off-road only
 };

@@ -142,6 +142,27 @@ TEST(CityWorld, ParkedCarsAndLampsKeepToThePavements) {
     }
 }
 
+TEST(CityWorld, BlockSolidsHoldWhatStandsOnThePavementsAndKeepOffTheRoute) {
+    for (const Level& l : cityLevels()) {
+        ASSERT_FALSE(l.plan.blocks.empty());
+        auto inSomeBlock = [&](Vec3 p) {
+            for (const Placed& b : l.plan.blocks) {
+                if (distanceToFootprint(b, p) == 0) return true;
+            }
+            return false;
+        };
+        for (const auto* list : {&l.plan.streetLights, &l.plan.trafficLights, &l.plan.trees,
+                                 &l.plan.parkedCars, &l.plan.buildings})
+            for (const Placed& thing : *list) EXPECT_TRUE(inSomeBlock(thing.position)) << l.row.name;
+        const RoutePath road(l.row.route);
+        for (const Placed& b : l.plan.blocks) {
+            EXPECT_GT(b.size.y, 0.5f);  // higher than a bus climbs
+            for (float s = 0; s <= road.length(); s += 1)
+                ASSERT_GT(distanceToFootprint(b, road.at(s).position), kBusHalfWidth) << l.row.name;
+        }
+    }
+}
+
 TEST(OffRoadWorld, TheTrackIsLevelAndTheHillsRiseAwayFromIt) {
     for (const Level& l : offRoadLevels()) {
         const Terrain& t = l.plan.terrain;
