@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/kits/Speedometer.h"
+#include "platform/media/SoundSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
@@ -95,6 +96,8 @@ void addStopPanels(GamePlayBuild& build, SceneObject& canvas) {
     gm.doorCloseBtn->setActive(false);
     gm.coinUi = &panel(canvas, "coinUi", false);
     label(*gm.coinUi, "Label", "+ Ticket");
+    // The fare drops in as the pop-up shows.
+    addSound(*gm.coinUi, "CoinSound", "Coins", 0.8).playOnAwake = true;
     const char* remarks[] = {"Thanks for the ride!", "Smooth driving!", "Right on time!"};
     for (int i = 0; i < 3; ++i) {
         SceneObject& c = panel(canvas, entryName("comments", i), false);

@@ -7,6 +7,7 @@
 #include "platform/media/Material.h"
 #include "platform/media/ParticleEffect.h"
 #include "platform/media/RenderSettings.h"
+#include "platform/media/SoundSource.h"
 
 namespace bd {
 
@@ -52,7 +53,9 @@ void buildWeather(GamePlayBuild& build) {
     gm.fleshLight = &addLight(weather, "fleshLight", false, {0.9f, 0.9f, 1, 1}, 2.0f);
     gm.snowLight = &addLight(weather, "snowLight", false, {0.9f, 0.92f, 1, 1}, 0.8f);
 
-    addWeatherEffect(weather, "RainFall", "RainParticle", false);
+    // The rain is heard while it falls.
+    SceneObject& rainFall = addWeatherEffect(weather, "RainFall", "RainParticle", false);
+    addSound(rainFall, "RainSound", "Rain", 6.0, true).playOnAwake = true;
     addWeatherEffect(weather, "RainSplashes", "RainParticle", false);
     addWeatherEffect(weather, "SnowFall", "Snow", false);
     addWeatherEffect(weather, "MountainSnowCaps", "Snow", true);

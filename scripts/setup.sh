@@ -8,6 +8,8 @@ packages=(g++ cmake ninja-build pkg-config libsqlite3-dev libgtest-dev libgmock-
     clang libclang-rt-14-dev
     # The window layer and its tests under a virtual display.
     libglfw3-dev libepoxy-dev libopenal-dev libstb-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri)
+# The voices: espeak-ng and its data.
+packages+=(libespeak-ng-dev espeak-ng-data)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/media/AudioMixer.h"
 
 namespace bd {
 
@@ -29,10 +30,12 @@ void SoundSource::play() {
     runOut_.stop();
     restarted_ = isPlaying();
     playing_ = true;
+    ++plays_;
     playingName_ = clip.name;
     lengthTicks_ = secondsToTicks(std::max(clip.length, 0.0));
     passStart_ = now();
     passEnd_ = passStart_ + lengthTicks_;
+    engine().service<AudioMixer>().started(*this);
     engine().changes().emit("sound-play", object().path(), playingName_);
     // A looping clip without length never ends: nothing to wait for.
     if (!(loop && lengthTicks_ == 0)) runOut_ = startSequence(RunOut());

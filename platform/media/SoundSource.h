@@ -39,6 +39,9 @@ class SoundSource : public Behaviour {
     void setClip(SoundClip next);
     // Seconds into the current pass; 0 when not playing.
     double time() const;
+    // How many times the source has started: a restart changes it, so an output that
+    // watches the source hears the clip begin again.
+    unsigned long long plays() const { return plays_; }
 
     void onEnable() override;
     void onDisable() override;
@@ -51,6 +54,7 @@ class SoundSource : public Behaviour {
 
     bool playing_ = false;
     bool restarted_ = false;
+    unsigned long long plays_ = 0;
     std::string playingName_;  // the clip that is playing, for the stop event
     Ticks lengthTicks_ = 0;
     Ticks passStart_ = 0;

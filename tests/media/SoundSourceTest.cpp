@@ -182,5 +182,34 @@ TEST_F(SoundSourceTest, TheGlobalVolumeIsClampedAndReportedWhenItChanges) {
     EXPECT_TRUE(logs->contains(LogLevel::Warning, "Global volume must be a number, kept at 0.5"));
 }
 
+TEST_F(SoundSourceTest, TheMixerListsEachPlayingSourceOnceUntilItEndsOrGoes) {
+    start([](Scene& s) {
+        SceneObject& speaker = s.createRoot("Speaker");
+        speaker.addChild("Horn").addComponent<SoundSource>(SoundClip{"horn", 2.0});
+        speaker.addChild("Music").addComponent<SoundSource>(SoundClip{"music", 1.0}, true);
+    });
+    auto* horn = object("Horn").getComponent<SoundSource>();
+    auto* music = object("Music").getComponent<SoundSource>();
+    AudioMixer& mixer = engine.service<AudioMixer>();
+    auto listed = [&] {
+        std::vector<SoundSource*> out;
+        for (const auto& h : mixer.playing()) out.push_back(h.get());
+        return out;
+    };
+    EXPECT_TRUE(listed().empty());
+
+    horn->play();
+    music->play();
+    horn->play();  // a restart: the same entry, one more play
+    EXPECT_EQ(listed(), (std::vector<SoundSource*>{horn, music}));
+    EXPECT_EQ(horn->plays(), 2u);
+
+    host.runSeconds(2.5);  // the horn ran out; the music loops on
+    EXPECT_EQ(listed(), std::vector<SoundSource*>{music});
+    engine.scenes().loadScene("Other");
+    host.runFrames(1);
+    EXPECT_TRUE(listed().empty());
+}
+
 }  // namespace
 }  // namespace bd::test

@@ -1,0 +1,159 @@
+#include "platform/window/audio/AudioOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "content/sounds/Effects.h"
+#include "content/sounds/GameSounds.h"
+#include "platform/media/AudioMixer.h"
+#include "platform/media/SoundSource.h"
+#include "tests/game/GamePlayFixture.h"
+#include "tests/window/WaveCapture.h"
+
+namespace bd::test {
+namespace {
+
+class AudioOutputTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { WaveCapture::configure(); }
+
+    // The game's clips, made in memory once for the whole suite.
+    static AudioOutputDesc gameDesc() {
+        static auto cache =
+            std::make_shared<ClipCache>(gameSounds(), std::filesystem::path{}, nullptr);
+        AudioOutputDesc desc;
+        desc.clips = [](const SoundClip& clip) { return cache->get(clip); };
+        desc.engineClip = kEngineClip;
+        return desc;
+    }
+
+    // Frames at 60 a second as the window plays them: in step with the wall clock, since
+    // the wave writer takes the mix in real time.
+    void playInRealTime(AudioOutput& out, double seconds) {
+        using Clock = std::chrono::steady_clock;
+        const auto begin = Clock::now();
+        const long long frames = run.host.framesFor(seconds);
+        for (long long f = 1; f <= frames; ++f) {
+            run.host.runFrames(1);
+            out.update();
+            std::this_thread::sleep_until(begin + std::chrono::microseconds(f * 1000000 / 60));
+        }
+    }
+
+    GamePlayRun run;
+};
+
+// Everything loud at once: the music, the three horns, the bell, the door, the jingle and
+// a voice line, at full global volume.
+void soundEverything(GameManager& gm) {
+    gm.SoundOn();
+    for (SoundSource* horn : gm.horns) horn->play();
+    for (SoundSource* s : {gm.arrivalBell, gm.doorSound, gm.victorySound, gm.turnRight}) s->play();
+}
+
+struct LimiterCase {
+    float headroom;  // 0: the output's own
+    bool limiter;
+    bool clips;
+};
+class LoudMoment : public AudioOutputTest, public ::testing::WithParamInterface<LimiterCase> {};
+
+TEST_P(LoudMoment, TheMixCapturedFromTheOutputClipsOnlyWithoutTheLimiter) {
+    run.startLevel(mode::City, 0);
+    {
+        AudioOutputDesc desc = gameDesc();
+        if (GetParam().headroom > 0) desc.headroom = GetParam().headroom;
+        desc.limiter = GetParam().limiter;
+        AudioOutput out(run.engine, desc);
+        ASSERT_TRUE(out.open());
+        run.engine.service<AudioMixer>().setVolume(1);
+        soundEverything(run.gm());
+        playInRealTime(out, 1.5);
+    }  // the device closes: the capture is complete
+
+    const auto samples = WaveCapture::read(WaveCapture::captureFile());
+    ASSERT_GT(samples.size(), 44100u);  // at least half a second of stereo
+    int atFullScale = 0;
+    double sum = 0;
+    for (std::int16_t s : samples) {
+        atFullScale += s == 32767 || s == -32768;  // where the 16-bit writer clamps
+        sum += static_cast<double>(s) * s;
+    }
+    EXPECT_GT(std::sqrt(sum / static_cast<double>(samples.size())), 2000.0) << "the mix is heard";
+    if (GetParam().clips) {
+        EXPECT_GT(atFullScale, 0) << "the moment is loud enough to clip an unlimited mix";
+    } else {
+        EXPECT_EQ(atFullScale, 0);
+    }
+}
+
+// The game's mix as it is, and pushed twice as loud, with and without the limiter.
+INSTANTIATE_TEST_SUITE_P(Mix, LoudMoment,
+                         ::testing::Values(LimiterCase{0, true, false}, LimiterCase{1, true, false},
+                                           LimiterCase{1, false, true}));
+
+TEST_F(AudioOutputTest, AVoiceSoundsWhileItsSourcePlaysAndGoesWhenItStopsOrEnds) {
+    run.startLevel(mode::City, 0);
+    AudioOutput out(run.engine, gameDesc());
+    ASSERT_TRUE(out.open());
+    auto frame = [&](long long n = 1) {
+        run.host.runFrames(n);
+        out.update();
+    };
+    frame(60);
+    const int before = out.stats().voices;
+
+    GameManager& gm = run.gm();
+    gm.PlayHorn(1);  // 1.3 s
+    frame();
+    EXPECT_EQ(out.stats().voices, before + 1);
+    frame(run.host.framesFor(1.3));
+    EXPECT_EQ(out.stats().voices, before) << "the horn's clip ran out";
+
+    gm.SoundOn();  // the mode's music loops on
+    frame();
+    EXPECT_EQ(out.stats().voices, before + 1);
+    frame(run.host.framesFor(5));
+    EXPECT_EQ(out.stats().voices, before + 1);
+    gm.SoundOff();
+    frame();
+    EXPECT_EQ(out.stats().voices, before);
+}
+
+TEST_F(AudioOutputTest, WithoutASoundDeviceTheGamePlaysOnAfterOneWarning) {
+    run.startLevel(mode::City, 0);
+    AudioOutputDesc desc = gameDesc();
+    desc.device = "no such sound card";
+    AudioOutput out(run.engine, desc);
+    EXPECT_FALSE(out.open());
+    run.gm().PlayHorn(0);
+    for (int i = 0; i < 30; ++i) {
+        run.host.runFrames(1);
+        out.update();
+    }
+    EXPECT_EQ(out.stats().voices, 0);
+    int warnings = 0;
+    for (const auto& line : run.logLines->lines())
+        warnings += line.text.find("No sound device") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST(HeadlessSound, AScenarioRunWithoutAWindowOpensNoSoundDevice) {
+    const auto folder = WaveCapture::folder() / "headless";
+    std::filesystem::create_directories(folder);
+    const auto capture = folder / "never.wav";
+    const auto conf = folder / "alsoft.conf";
+    std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << capture.string() << "\n";
+    const std::string command = "ALSOFT_CONF=" + conf.string() + " ALSOFT_DRIVERS=wave " +
+                                BUSDRIVE_EXE + " run " + BUSDRIVE_SOURCE_DIR +
+                                "/tests/scenarios/buschoice_city_take.scn --quiet";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(capture));
+}
+
+}  // namespace
+}  // namespace bd::test
