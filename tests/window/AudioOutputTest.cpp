@@ -9,9 +9,11 @@
 
 #include "content/sounds/Effects.h"
 #include "content/sounds/GameSounds.h"
+#include "platform/kits/VehicleController.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/media/SoundSource.h"
 #include "tests/game/GamePlayFixture.h"
+#include "tests/media/MediaFixture.h"
 #include "tests/window/WaveCapture.h"
 
 namespace bd::test {
@@ -49,10 +51,12 @@ class AudioOutputTest : public ::testing::Test {
 
 // Everything loud at once: the music, the three horns, the bell, the door, the jingle and
 // a voice line, at full global volume.
-void soundEverything(GameManager& gm) {
-    gm.SoundOn();
-    for (SoundSource* horn : gm.horns) horn->play();
-    for (SoundSource* s : {gm.arrivalBell, gm.doorSound, gm.victorySound, gm.turnRight}) s->play();
+std::vector<SoundSource*> everythingLoud(GameManager& gm) {
+    std::vector<SoundSource*> all = gm.horns;
+    for (SoundSource* s : {gm.BgOne, gm.arrivalBell, gm.doorSound, gm.victorySound, gm.turnRight}) {
+        all.push_back(s);
+    }
+    return all;
 }
 
 struct LimiterCase {
@@ -68,10 +72,16 @@ TEST_P(LoudMoment, TheMixCapturedFromTheOutputClipsOnlyWithoutItsHeadroomAndLimi
         AudioOutputDesc desc = gameDesc();
         if (GetParam().headroom > 0) desc.headroom = GetParam().headroom;
         desc.limiter = GetParam().limiter;
+        // Made before the device starts taking the mix, so that the capture is all sound.
+        const auto loud = everythingLoud(run.gm());
+        for (SoundSource* s : loud) ASSERT_TRUE(desc.clips(s->clip)) << s->clip.name;
         AudioOutput out(run.engine, desc);
         ASSERT_TRUE(out.open());
         run.engine.service<AudioMixer>().setVolume(1);
-        soundEverything(run.gm());
+        run.gm().SoundOn();  // the mode's music, through the game's own switch
+        for (SoundSource* s : loud) {
+            if (s != run.gm().BgOne) s->play();
+        }
         playInRealTime(out, 1.5);
     }  // the device closes: the capture is complete
 
@@ -95,7 +105,8 @@ TEST_P(LoudMoment, TheMixCapturedFromTheOutputClipsOnlyWithoutItsHeadroomAndLimi
 // clips, so the capture shows what keeps it clean. (Pushed past its headroom, OpenAL Soft's
 // limiter still lets a rare sample reach the rail: the headroom is what the mix relies on.)
 INSTANTIATE_TEST_SUITE_P(Mix, LoudMoment,
-                         ::testing::Values(LimiterCase{0, true, false}, LimiterCase{1, false, true}));
+                         ::testing::Values(LimiterCase{0, true, false},
+                                           LimiterCase{1, false, true}));
 
 TEST_F(AudioOutputTest, AVoiceSoundsWhileItsSourcePlaysAndGoesWhenItStopsOrEnds) {
     run.startLevel(mode::City, 0);
@@ -154,6 +165,47 @@ TEST(HeadlessSound, AScenarioRunWithoutAWindowOpensNoSoundDevice) {
                                 "/tests/scenarios/buschoice_city_take.scn --quiet";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(capture));
+}
+
+// A bus on its own: the vehicle kit's player vehicle, with no body, driven by its speed.
+class EngineSound : public MediaFixture {
+  protected:
+    static void SetUpTestSuite() { WaveCapture::configure(); }
+};
+
+TEST_F(EngineSound, TheDrivenBusIsHeardWhileItsEngineRunsAndRevsWithItsSpeed) {
+    start([](Scene& s) { s.createRoot("Bus").addComponent<VehicleController>(); });
+    auto* bus = object("Bus").getComponent<VehicleController>();
+    AudioOutputDesc desc;
+    auto cache = std::make_shared<ClipCache>(gameSounds(), std::filesystem::path{}, nullptr);
+    desc.clips = [cache](const SoundClip& clip) { return cache->get(clip); };
+    desc.engineClip = kEngineClip;
+    AudioOutput out(engine, desc);
+    ASSERT_TRUE(out.open());
+    auto settle = [&] {
+        for (int i = 0; i < 60; ++i) {
+            host.runFrames(1);
+            out.update();
+        }
+        return out.stats().enginePitch;
+    };
+
+    const float idle = settle();
+    EXPECT_EQ(out.stats().voices, 1);
+    bus->setSpeed(bus->maxSpeedKmh / 2);
+    const float cruising = settle();
+    bus->throttleInput = 1;
+    const float pulling = settle();
+    EXPECT_LT(idle, cruising);
+    EXPECT_LT(cruising, pulling);
+    engine.clock().setTimeScale(0);  // paused: the engine falls back to idle
+    EXPECT_NEAR(settle(), idle, 0.01);
+    engine.clock().setTimeScale(1);
+
+    bus->stopEngine();
+    settle();
+    EXPECT_EQ(out.stats().voices, 0);
+    EXPECT_EQ(out.stats().enginePitch, 0);
 }
 
 }  // namespace

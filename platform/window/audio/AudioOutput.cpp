@@ -210,9 +210,14 @@ void AudioOutput::updateEngine() {
     }
     // Revs rise with the road speed and jump a little on the throttle; the engine is
     // louder under load. Eased, so a gear of speed does not step the pitch.
-    const float speed = std::clamp(
-        std::fabs(vehicle->currentSpeed()) / std::max(vehicle->maxSpeedKmh, 1.0f), 0.0f, 1.0f);
-    const float throttle = std::clamp(vehicle->throttleInput, 0.0f, 1.0f);
+    // A game standing still (time scale 0) holds the bus where it is: the engine idles.
+    const bool still = engine_.clock().timeScale() <= 0;
+    const float speed =
+        still
+            ? 0.0f
+            : std::clamp(std::fabs(vehicle->currentSpeed()) / std::max(vehicle->maxSpeedKmh, 1.0f),
+                         0.0f, 1.0f);
+    const float throttle = still ? 0.0f : std::clamp(vehicle->throttleInput, 0.0f, 1.0f);
     const float pitch = 0.8f + 1.4f * speed + 0.2f * throttle;
     const float gain = 0.3f + 0.25f * throttle + 0.15f * speed;
     enginePitch_ += (pitch - enginePitch_) * 0.15f;
@@ -237,7 +242,10 @@ void AudioOutput::setPaused(bool paused) {
 AudioOutput::Stats AudioOutput::stats() const {
     Stats s;
     for (const Voice& v : voices_) s.voices += v.al ? 1 : 0;
-    if (engineSounding_) ++s.voices;
+    if (engineSounding_) {
+        ++s.voices;
+        s.enginePitch = enginePitch_;
+    }
     for (const auto& [key, buffer] : buffers_) s.buffers += buffer.first ? 1 : 0;
     return s;
 }

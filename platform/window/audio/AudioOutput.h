@@ -64,8 +64,9 @@ class AudioOutput {
     void setPaused(bool paused);
 
     struct Stats {
-        int voices = 0;   // sources sounding now, the engine included
-        int buffers = 0;  // clips loaded on the device
+        int voices = 0;         // sources sounding now, the engine included
+        int buffers = 0;        // clips loaded on the device
+        float enginePitch = 0;  // of the engine's loop; 0 while no engine is heard
     };
     Stats stats() const;
 
