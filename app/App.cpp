@@ -144,8 +144,9 @@ void App::crash() {
 }
 
 std::string App::storeProblem() const {
-    if (!store_ || store_->isPersistent()) return {};
-    if (auto error = record_.lastLog("error")) return *error;
+    if (!store_) return {};
+    if (!store_->writeProblem().empty()) return store_->writeProblem();
+    if (store_->isPersistent()) return {};
     return "the preferences cannot be kept in " + dataFolder_.string();
 }
 

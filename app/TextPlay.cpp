@@ -69,12 +69,17 @@ class Player {
     Player(const GameSetup& game, const PlayOptions& options, std::ostream& out)
         : session_(game, sessionOptions(options)), out_(out) {}
 
+    // The game plays on, as it would on a phone; the player hears why changes are not kept,
+    // first thing, and again whenever that changes.
+    void reportStoreProblem() {
+        const std::string problem = session_.app().storeProblem();
+        if (problem != shownProblem_ && !problem.empty()) out_ << "error: " << problem << '\n';
+        shownProblem_ = problem;
+    }
+
     void begin() {
-        // The game plays on from defaults, as it would on a phone; the player hears why
-        // nothing will be kept.
-        if (const std::string problem = session_.app().storeProblem(); !problem.empty()) {
-            out_ << "error: " << problem << '\n';
-        }
+        reportStoreProblem();
+        out_ << "busdrive text play. Type help for the commands, quit to stop.\n";
         session_.app().start();
         show(true);
     }
@@ -108,6 +113,7 @@ class Player {
             out_ << "error: " << e << '\n';
         }
         session_.app().noteQuit();
+        reportStoreProblem();
         show(false);
         if (session_.engine().application().quitRequested()) {
             out_ << "The game quit.\n";
@@ -153,13 +159,13 @@ class Player {
     Session session_;
     std::ostream& out_;
     ScreenText last_;
+    std::string shownProblem_;
 };
 }  // namespace
 
 int playText(const GameSetup& game, const PlayOptions& options, std::istream& in,
              std::ostream& out) {
     Player player(game, options, out);
-    out << "busdrive text play. Type help for the commands, quit to stop.\n";
     player.begin();
     std::string line;
     while (true) {

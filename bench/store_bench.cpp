@@ -78,6 +78,58 @@ void BM_SetNewKeyWriteThrough(benchmark::State& state) {
 }
 BENCHMARK(BM_SetNewKeyWriteThrough)->Repetitions(5)->ReportAggregatesOnly(true);
 
+double percentile(std::vector<double>& micros, int percent) {
+    if (micros.empty()) return 0;
+    std::sort(micros.begin(), micros.end());
+    return micros[micros.size() * static_cast<std::size_t>(percent) / 100];
+}
+
+// The game's own pattern: a few sets (the cash, a level's key, the progress, a typed name),
+// then a save, as at a level's end or a confirmed choice. Every set is timed, the ones just
+// after a save too; the saves are timed apart, since each one waits for the disk by design.
+void BM_GamePatternSetsBetweenSaves(benchmark::State& state) {
+    BenchStore bench("pattern");
+    auto& store = bench.store();
+    std::vector<double> sets;
+    std::vector<double> saves;
+    int i = 0;
+    const auto micros = [](auto start) {
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        switch (i % 4) {
+            case 0:
+                store.setInt("TotalCash", i);
+                break;
+            case 1:
+                store.setInt("CurrentLevel" + std::to_string(i % 40), 1);
+                break;
+            case 2:
+                store.setFloat("LevelProgress", static_cast<float>(i % 100) / 100.0f);
+                break;
+            default:
+                store.setString("nameFirst", "Player " + std::to_string(i));
+                break;
+        }
+        sets.push_back(micros(start));
+        if (++i % 4 == 0) {
+            start = std::chrono::steady_clock::now();
+            store.save();
+            saves.push_back(micros(start));
+        }
+    }
+    state.counters["set_median_us"] = percentile(sets, 50);
+    state.counters["set_p99_us"] = percentile(sets, 99);
+    state.counters["save_median_us"] = percentile(saves, 50);
+    state.counters["save_p99_us"] = percentile(saves, 99);
+}
+BENCHMARK(BM_GamePatternSetsBetweenSaves)
+    ->Iterations(4000)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
 void BM_GetInt(benchmark::State& state) {
     BenchStore bench("get");
     auto& store = bench.store();

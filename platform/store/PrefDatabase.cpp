@@ -10,6 +10,8 @@
 #include <limits>
 #include <memory>
 
+#include "platform/store/PrivateFiles.h"
+
 namespace bd {
 
 namespace {
@@ -19,6 +21,41 @@ constexpr long long applicationId = 0x42445046;  // "BDPF"
 constexpr long long schemaVersion = 1;
 // Long enough to ride out another process's commit, short enough not to stall a frame badly.
 constexpr int busyTimeoutMs = 100;
+// Writes do not checkpoint on their own (that syncs, a dropped frame); saves do. A run that
+// sets this many WAL pages without a save checkpoints on the next write, so the WAL stays
+// small, as SQLite's automatic checkpoint would keep it.
+constexpr int walPagesBeforeCheckpoint = 1000;
+// A WAL grown past this is cut back when it restarts after a checkpoint.
+constexpr long long walSizeLimit = 1 << 20;
+
+// "file:" URI of a path, every byte outside the plain set percent-encoded.
+std::string fileUri(const std::filesystem::path& file, const char* query) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '-' || c == '_';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?" + query;
+}
+
+bool hasContent(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    return !ec && size > 0;
+}
+
+int walHook(void* self, sqlite3*, const char*, int pages) {
+    *static_cast<int*>(self) = pages;
+    return SQLITE_OK;
+}
 
 // The `kind` column; never renumber, files on players' devices carry these.
 enum StoredKind : long long { storedInt = 1, storedFloat = 2, storedString = 3 };
@@ -111,6 +148,20 @@ PrefDatabaseOpen PrefDatabase::open(const std::filesystem::path& file, PrefMap& 
     close();
     folder_ = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
     folderSynced_ = false;
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(file, ec);
+    // A file we may not write is only read, and without creating side files beside it: SQLite
+    // would give them the file's read-only mode and break every later run that may write.
+    if (existed && ::access(file.c_str(), W_OK) != 0) {
+        PrefDatabaseOpen result = readOnly(file, values);
+        if (result.status == PrefDatabaseStatus::Ready)
+            result = {PrefDatabaseStatus::Unusable, "the file is read-only"};
+        return result;
+    }
+    healSideFiles(file);
+    for (const char* suffix : {"", "-wal", "-shm"}) makePrivate(file.string() + suffix);
+    if (!existed) createPrivateFile(file);
+
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -119,7 +170,6 @@ PrefDatabaseOpen PrefDatabase::open(const std::filesystem::path& file, PrefMap& 
             std::string("opening: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc))};
         // A file that exists but cannot even be opened counts as unreadable; a missing one
         // that cannot be created says only that the folder is not writable.
-        std::error_code ec;
         if (std::filesystem::exists(file, ec)) result.status = PrefDatabaseStatus::Damaged;
         closeUntouched();
         return result;
@@ -132,6 +182,11 @@ PrefDatabaseOpen PrefDatabase::open(const std::filesystem::path& file, PrefMap& 
     PrefDatabaseOpen result = readAll(loaded, fresh);
     if (result.status != PrefDatabaseStatus::Ready) {
         closeUntouched();
+        // Some troubles (a folder where SQLite cannot build its WAL index) still let the file
+        // be read as it stands: its values serve the run, which then keeps them in memory.
+        if (result.status == PrefDatabaseStatus::Unusable &&
+            readOnly(file, values).status == PrefDatabaseStatus::Ready)
+            result.reason += "; its values are read, changes are not kept";
         return result;
     }
     values = std::move(loaded);
@@ -141,6 +196,28 @@ PrefDatabaseOpen PrefDatabase::open(const std::filesystem::path& file, PrefMap& 
     }
     result = prepareForWrites(fresh);
     if (result.status != PrefDatabaseStatus::Ready) closeUntouched();
+    return result;
+}
+
+PrefDatabaseOpen PrefDatabase::readOnly(const std::filesystem::path& file, PrefMap& values) {
+    // Without a WAL the main file holds everything, and an immutable open reads it without
+    // locks or side files; a WAL with pages in it must be read through SQLite's index.
+    const bool wal = hasContent(file.string() + "-wal");
+    const std::string uri = fileUri(file, wal ? "mode=ro" : "immutable=1");
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(uri.c_str(), &db_, flags, nullptr);
+    PrefDatabaseOpen result;
+    if (rc != SQLITE_OK) {
+        result = failure(rc, "opening read-only");
+    } else {
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, busyTimeoutMs);
+        PrefMap loaded;
+        bool fresh = false;
+        result = readAll(loaded, fresh);
+        if (result.status == PrefDatabaseStatus::Ready) values = std::move(loaded);
+    }
+    closeUntouched();
     return result;
 }
 
@@ -189,10 +266,25 @@ PrefDatabaseOpen PrefDatabase::prepareForWrites(bool fresh) {
     std::string mode;
     if (const int rc = queryText(db_, "PRAGMA journal_mode=WAL", mode); rc != SQLITE_OK)
         return failure(rc, "switching to WAL mode");
-    // Without WAL (a file system lacking shared memory) every commit is synced instead, which
-    // is slower but keeps the same promises.
-    const char* sync = mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
+    // In WAL mode a write needs no sync to outlive a kill of the app (the page is in the
+    // file once write() returns), so writes never sync: not even the WAL header when the
+    // WAL restarts after a save, which would cost a disk round trip on the next set. Saves
+    // sync (see makeDurable). Without WAL (a file system lacking shared memory) every commit
+    // is synced instead, which is slower but keeps the same promises.
+    wal_ = mode == "wal";
+    const char* sync = wal_ ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL";
     if (const int rc = exec(sync); rc != SQLITE_OK) return failure(rc, "setting synchronous");
+    if (wal_) {
+        // SQLite's automatic checkpoint would run with this connection's sync setting, and a
+        // checkpoint must sync; ours do.
+        if (const int rc = exec("PRAGMA wal_autocheckpoint=0"); rc != SQLITE_OK)
+            return failure(rc, "setting the checkpoints");
+        const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(walSizeLimit);
+        if (const int rc = exec(limit.c_str()); rc != SQLITE_OK)
+            return failure(rc, "setting the WAL size");
+        walPages_ = 0;
+        sqlite3_wal_hook(db_, walHook, &walPages_);
+    }
     if (fresh) {
         const std::string schema =
             "BEGIN;"
@@ -245,7 +337,34 @@ bool PrefDatabase::write(const std::string& key, const PrefValue& value, std::st
     if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
-    return rc == SQLITE_DONE;
+    if (rc != SQLITE_DONE) return false;
+    // A long stretch without a save: fold the WAL back into the file now and then. A failure
+    // here loses nothing (the pages stay in the WAL), so the write still counts.
+    if (walPages_ >= walPagesBeforeCheckpoint) {
+        std::string ignored;
+        checkpoint(ignored);
+    }
+    return true;
+}
+
+bool PrefDatabase::checkpoint(std::string& error) {
+    // The checkpoint syncs the WAL before it copies pages into the main file and the main file
+    // after, so a power loss at any point leaves a consistent file holding every value
+    // written before it began.
+    if (wal_) exec("PRAGMA synchronous=NORMAL");
+    Statement result;
+    const int rc = firstRow(db_, "PRAGMA wal_checkpoint(PASSIVE)", result);
+    bool done = rc == SQLITE_OK;
+    if (!done) {
+        error = std::string("checkpoint failed: ") + sqlite3_errmsg(db_);
+    } else if (sqlite3_column_int(result.get(), 1) != sqlite3_column_int(result.get(), 2)) {
+        error = "checkpoint blocked by another connection to the file";
+        done = false;
+    }
+    result.reset();
+    if (wal_) exec("PRAGMA synchronous=OFF");
+    if (done) walPages_ = 0;
+    return done;
 }
 
 bool PrefDatabase::remove(const std::string& key, std::string& error) {
@@ -270,15 +389,7 @@ bool PrefDatabase::makeDurable(std::string& error) {
         error = "database not open";
         return false;
     }
-    Statement checkpoint;
-    if (firstRow(db_, "PRAGMA wal_checkpoint(TRUNCATE)", checkpoint) != SQLITE_OK) {
-        error = std::string("checkpoint failed: ") + sqlite3_errmsg(db_);
-        return false;
-    }
-    if (sqlite3_column_int(checkpoint.get(), 0) != 0) {
-        error = "checkpoint blocked by another connection to the file";
-        return false;
-    }
+    if (!checkpoint(error)) return false;
     // SQLite syncs the folder when it creates the WAL, but not when it creates the main file.
     if (!folderSynced_) {
         const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -294,6 +405,9 @@ bool PrefDatabase::makeDurable(std::string& error) {
 }
 
 void PrefDatabase::close() {
+    // The last connection's close checkpoints, which must sync like any other.
+    if (upsert_ && wal_) exec("PRAGMA synchronous=NORMAL");
+    wal_ = false;
     if (upsert_) sqlite3_finalize(upsert_);
     upsert_ = nullptr;
     if (db_) sqlite3_close(db_);

@@ -30,7 +30,7 @@ struct PrefDatabaseOpen {
 };
 
 // The SQLite file behind the preference store: one table of (key, kind, value) rows, in WAL
-// mode with synchronous=NORMAL. Nothing is written to a file until it is known to be ours,
+// mode; writes never sync, checkpoints do. Nothing is written to a file until it is known to be ours,
 // and a file that is given up on is closed without a checkpoint, so it stays as found.
 class PrefDatabase {
   public:
@@ -43,6 +43,8 @@ class PrefDatabase {
     // filled only when the whole file was read; the file stays open only when Ready.
     PrefDatabaseOpen open(const std::filesystem::path& file, PrefMap& values);
     bool isOpen() const { return upsert_ != nullptr; }
+    // Reads the file without writing anything in or beside it, and closes it again.
+    PrefDatabaseOpen readOnly(const std::filesystem::path& file, PrefMap& values);
 
     // One autocommit upsert. Once it returns true the row is in the WAL file, which is enough
     // to outlive a crash or kill of the app (not a power loss).
@@ -58,6 +60,7 @@ class PrefDatabase {
 
   private:
     PrefDatabaseOpen readAll(PrefMap& values, bool& fresh);
+    bool checkpoint(std::string& error);
     PrefDatabaseOpen prepareForWrites(bool fresh);
     PrefDatabaseOpen failure(int rc, const std::string& what) const;
     int exec(const char* sql);
@@ -67,6 +70,8 @@ class PrefDatabase {
     sqlite3_stmt* upsert_ = nullptr;
     std::filesystem::path folder_;
     bool folderSynced_ = false;
+    bool wal_ = false;
+    int walPages_ = 0;  // pages in the WAL after the last commit (SQLite's WAL hook)
 };
 
 }  // namespace bd

@@ -1,12 +1,15 @@
 #include "platform/store/PreferenceStore.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 
 #include "platform/store/MoveAside.h"
+#include "platform/store/PrivateFiles.h"
 
 namespace bd {
 
@@ -50,16 +53,41 @@ PreferenceStore::PreferenceStore(std::filesystem::path databaseFile, Log& log)
     openDatabase();
 }
 
+PreferenceStore::~PreferenceStore() {
+    db_.close();
+    if (folderLock_ >= 0) ::close(folderLock_);
+}
+
+bool PreferenceStore::lockFolder(const std::filesystem::path& folder) {
+    folderLock_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that cannot be opened for the lock is not a second copy's doing; SQLite's own
+    // locks still keep the file whole.
+    if (folderLock_ < 0) return true;
+    if (::flock(folderLock_, LOCK_EX | LOCK_NB) == 0) return true;
+    ::close(folderLock_);
+    folderLock_ = -1;
+    return false;
+}
+
 void PreferenceStore::openDatabase() {
     const std::string name = file_.string();
-    if (const auto folder = file_.parent_path(); !folder.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        if (ec) {
-            logInMemoryOnly("cannot create the folder " + folder.string() + " (" + ec.message() +
-                            ")");
-            return;
-        }
+    const auto folder =
+        file_.parent_path().empty() ? std::filesystem::path(".") : file_.parent_path();
+    std::error_code ec;
+    createPrivateFolders(folder, ec);
+    if (ec) {
+        logInMemoryOnly("cannot create the folder " + folder.string() + " (" + ec.message() + ")");
+        return;
+    }
+    // One copy of the game writes a folder at a time: two copies writing through, each from
+    // its own copy in memory, would mix their states key by key (the cash of one with the
+    // purchases of the other). A second copy reads the saved values and keeps its own
+    // changes in memory.
+    if (!lockFolder(folder)) {
+        db_.readOnly(file_, values_);
+        logInMemoryOnly("another copy of the game is using " + folder.string() +
+                        "; this one starts from its saved values");
+        return;
     }
     const PrefDatabaseOpen opened = db_.open(file_, values_);
     if (opened.status == PrefDatabaseStatus::Ready) return;
@@ -90,7 +118,8 @@ void PreferenceStore::openDatabase() {
 }
 
 void PreferenceStore::logInMemoryOnly(const std::string& why) {
-    log_.error(prefix + why + "; preferences are kept in memory only for this run");
+    writeProblem_ = prefix + why + "; preferences are kept in memory only for this run";
+    log_.error(writeProblem_);
 }
 
 template <class T>
@@ -148,12 +177,16 @@ void PreferenceStore::set(const std::string& key, PrefValue value) {
             unwritten_.insert(key);
         if (written) written = writeUnwritten(error);
         // One line when writes start failing and one when they recover, not one per set.
-        if (!written && !wasFailing)
-            log_.error(prefix + ("cannot write to " + file_.string() + " (" + error +
-                                 "); the values stay in memory and are written again "
-                                 "with the next change"));
-        if (written && wasFailing)
+        if (!written && !wasFailing) {
+            writeProblem_ = prefix + ("cannot write to " + file_.string() + " (" + error +
+                                      "); the values stay in memory and are written again "
+                                      "with the next change");
+            log_.error(writeProblem_);
+        }
+        if (written && wasFailing) {
+            writeProblem_.clear();
             log_.info(prefix + ("writing to " + file_.string() + " works again"));
+        }
     }
     notify(changeKind(kindOf(stored)), key, prefValueText(stored));
 }

@@ -31,6 +31,7 @@ class PreferenceStore {
 
     // Opens or creates the database, creating its folders; problems go to the log.
     PreferenceStore(std::filesystem::path databaseFile, Log& log);
+    ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
@@ -55,6 +56,9 @@ class PreferenceStore {
 
     // False when the values live in memory only and are lost at the end of the run.
     bool isPersistent() const { return db_.isOpen(); }
+    // Why changes are not reaching the file right now (no usable database, or writes
+    // failing), for the player to see; empty while every change is kept.
+    const std::string& writeProblem() const { return writeProblem_; }
     const std::filesystem::path& databaseFile() const { return file_; }
 
     // Sees every set and save, after it took effect. One observer; empty to remove it.
@@ -67,6 +71,7 @@ class PreferenceStore {
     const T* find(const std::string& key) const;
     void set(const std::string& key, PrefValue value);
     void openDatabase();
+    bool lockFolder(const std::filesystem::path& folder);
     void logInMemoryOnly(const std::string& why);
     bool writeUnwritten(std::string& error);
     void notify(PrefChangeKind kind, const std::string& key, std::string value) const;
@@ -78,6 +83,8 @@ class PreferenceStore {
     // Keys whose latest value failed to reach the database; retried on every later write.
     std::set<std::string> unwritten_;
     std::function<void(const PrefChange&)> observer_;
+    std::string writeProblem_;
+    int folderLock_ = -1;  // held for the store's life: one copy of the game per folder
 };
 
 }  // namespace bd

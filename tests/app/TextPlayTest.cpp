@@ -102,6 +102,7 @@ TEST(TextPlay, SaysWhenNothingWillBeKept) {
     const std::string out = play("look\n", "/proc/busdrive-none");
     EXPECT_NE(out.find("error: Preference store: cannot create the folder"), std::string::npos)
         << out;
+    EXPECT_EQ(out.rfind("error: ", 0), 0u) << "the first line says it: " << out;
     EXPECT_NE(out.find("== Menu (game time 0 s) =="), std::string::npos) << "play goes on: " << out;
 }
 

@@ -27,13 +27,6 @@ std::string garbage(char seed) {
     return bytes;
 }
 
-void writeStore(const std::filesystem::path& path) {
-    Log quiet;
-    PreferenceStore store(path, quiet);
-    store.setInt("Mode", 1);
-    store.setString("nameFirst", "Ana");
-}
-
 // A good store file, then changed behind the store's back.
 std::function<void(const std::filesystem::path&)> storeThen(std::string sql) {
     return [sql](const std::filesystem::path& path) {

@@ -76,6 +76,14 @@ inline void writeBytes(const std::filesystem::path& path, const std::string& byt
     out << bytes;
 }
 
+// A store file with Mode 1 and a name, written the way the game does.
+inline void writeStore(const std::filesystem::path& path) {
+    Log quiet;
+    PreferenceStore store(path, quiet);
+    store.setInt("Mode", 1);
+    store.setString("nameFirst", "Ana");
+}
+
 // Runs SQL on a database file behind the store's back, to build files the store must cope with.
 inline void execSql(const std::filesystem::path& path, const std::string& sql) {
     sqlite3* db = nullptr;
