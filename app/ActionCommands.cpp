@@ -1,6 +1,7 @@
 // Actions: time, the player's input, calls into the scene, moving objects.
 #include "app/CommandTable.h"
 #include "app/ObjectLookup.h"
+#include "app/Recorder.h"
 #include "app/ScreenText.h"
 #include "app/ScriptError.h"
 #include "app/Session.h"
@@ -288,6 +289,65 @@ Step pointerMove(Args& args) {
     };
 }
 
+Step pointerAt(Args& args) {
+    const float x = args.floatNumber("X");
+    const float y = args.floatNumber("Y");
+    return [x, y](Session& s) {
+        s.engine().input().setPointerPosition(x, y);
+        return done();
+    };
+}
+
+float unitRange(Args& args, const char* what, float low) {
+    const float v = args.floatNumber(what);
+    if (v < low || v > 1) args.fail(std::string(what) + " must lie in " + formatFloat(low) + "..1");
+    return v;
+}
+
+// The driving controls as held from the next frame on, until the next `controls`.
+Step controls(Args& args) {
+    DriveControls c;
+    c.throttle = unitRange(args, "THROTTLE", 0);
+    c.brake = unitRange(args, "BRAKE", 0);
+    c.steer = unitRange(args, "STEER", -1);
+    c.handbrake = unitRange(args, "HANDBRAKE", 0);
+    if (!args.empty()) c.horn = args.choice("the horn", {"horn", "no-horn"}) == "horn";
+    return [c](Session& s) {
+        s.engine().input().setDrive(c);
+        return done();
+    };
+}
+
+Step action(Args& args) {
+    const std::string name =
+        args.choice("ACTION", {"lights", "view", "look-left", "look-right", "pause"});
+    DriveAction a = DriveAction::Pause;
+    for (int i = 0; i < static_cast<int>(DriveAction::Count); ++i) {
+        if (name == driveActionName(static_cast<DriveAction>(i))) a = static_cast<DriveAction>(i);
+    }
+    return [a](Session& s) {
+        s.engine().input().pressAction(a);
+        return done();
+    };
+}
+
+// Frames of a given real length, as a window's clock measured them: what a recording
+// replays instead of the fixed frames of `frames`.
+Step frameStep(Args& args) {
+    const double seconds = args.seconds("S");
+    if (seconds <= 0 || seconds > 1) args.fail("S must lie above 0 and at most 1");
+    const std::int64_t n = args.empty() ? 1 : args.count("N");
+    if (n > kMostFrames) args.fail("N must be at most " + std::to_string(kMostFrames));
+    return [seconds, n](Session& s) {
+        for (std::int64_t i = 0; i < n; ++i) {
+            s.app().start();
+            s.engine().frame(secondsToTicks(seconds));
+            s.app().noteQuit();
+        }
+        return done();
+    };
+}
+
 Step hostEvent(bool background) {
     return [background](Session& s) {
         if (background) {
@@ -320,6 +380,13 @@ void addActionCommands(CommandTable& t) {
     t.add({"move", "move OBJECT TARGET, move OBJECT X Y Z", "place OBJECT", move});
     t.add({"pointer", "pointer down|up", "press or release the primary pointer", pointer});
     t.add({"pointer-move", "pointer-move DX", "set the horizontal axis", pointerMove});
+    t.add({"pointer-at", "pointer-at X Y", "the pointer's position in screen pixels", pointerAt});
+    t.add({"controls", "controls THROTTLE BRAKE STEER HANDBRAKE [horn|no-horn]",
+           "hold the driving controls from the next frame on", controls});
+    t.add({"action", "action lights|view|look-left|look-right|pause",
+           "press a driving action once, seen at the next frame", action});
+    t.add({"frame-step", "frame-step S [N]", "run N frames (default 1) of S real seconds each",
+           frameStep});
     t.add({"background", "background", "the app goes to the background",
            [](Args&) { return hostEvent(true); }});
     t.add({"foreground", "foreground", "the app comes back from the background",

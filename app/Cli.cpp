@@ -21,7 +21,8 @@ namespace bd {
 
 namespace {
 constexpr const char* kUsage =
-    "usage: busdrive [--data-dir DIR] [--trace OUT.jsonl] [--text | --window [WxH] | --fullscreen]\n"
+    "usage: busdrive [--data-dir DIR] [--trace OUT.jsonl] [--record FILE.scn]\n"
+    "                [--text | --window [WxH] | --fullscreen]\n"
     "       busdrive run FILE... [--trace OUT.jsonl] [--data-dir DIR] [--quiet] [--window [WxH]]\n"
     "       busdrive --help | --version\n";
 
@@ -58,6 +59,7 @@ struct Parsed {
     std::vector<std::string> files;
     std::optional<std::string> dataDir;
     std::optional<std::string> trace;
+    std::optional<std::string> record;
     bool quiet = false;
     bool text = false;
     bool window = false;
@@ -117,6 +119,7 @@ std::string parseArgs(std::vector<std::string> args, const std::string& version,
     const auto notEmpty = [](const std::string& v) { return v.empty() ? "empty" : ""; };
     std::vector<std::string> dataDirs;
     std::vector<std::string> traces;
+    std::vector<std::string> records;
     app.add_option("--data-dir", dataDirs,
                    "keep the saved state in DIR (play: instead of the user's data\n"
                    "folder; run: instead of a fresh temporary folder per file)")
@@ -132,6 +135,11 @@ std::string parseArgs(std::vector<std::string> args, const std::string& version,
                  "play in a window of W by H pixels (default 1280x720); with run:\n"
                  "show the scenarios in a window, frame by frame");
     app.add_flag("--fullscreen", parsed.fullscreen, "play in a window filling the screen");
+
+    app.add_option("--record", records, "play: write the session as a scenario that replays it")
+        ->type_name("FILE.scn")
+        ->allow_extra_args(false)
+        ->check(notEmpty);
 
     CLI::App* run = app.add_subcommand("run", "run scenario files, each as its own run of the app");
     run->fallthrough();  // --data-dir and --trace read the same after "run"
@@ -161,6 +169,8 @@ std::string parseArgs(std::vector<std::string> args, const std::string& version,
     parsed.run = run->parsed();
     if (std::string e = takeOne(dataDirs, "--data-dir", parsed.dataDir); !e.empty()) return e;
     if (std::string e = takeOne(traces, "--trace", parsed.trace); !e.empty()) return e;
+    if (std::string e = takeOne(records, "--record", parsed.record); !e.empty()) return e;
+    if (parsed.run && parsed.record) return "--record is for play, not for run";
     if (parsed.run && parsed.files.empty()) return "run needs at least one FILE";
     if (parsed.run && (parsed.text || parsed.fullscreen))
         return std::string(parsed.text ? "--text" : "--fullscreen") + " is for play, not run";
@@ -272,6 +282,7 @@ int runCli(const std::vector<std::string>& args, const GameSetup& game, const st
         options.dataFolder = dataFolder;
         options.trace = trace.get();
         options.prompt = &in == &std::cin && isatty(STDIN_FILENO);
+        if (parsed.record) options.record = *parsed.record;
         code = playText(game, options, in, out);
     }
     if (trace && (traceFile.flush(), !traceFile)) {

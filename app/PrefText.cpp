@@ -22,6 +22,18 @@ std::string PrefReading::text() const {
     return "absent";
 }
 
+const char* prefKindWord(PrefKind kind) {
+    switch (kind) {
+        case PrefKind::Int:
+            return "int";
+        case PrefKind::Float:
+            return "float";
+        case PrefKind::String:
+            return "string";
+    }
+    return "string";
+}
+
 PrefReading readPref(const PreferenceStore& store, const std::string& key) {
     PrefReading r;
     const PrefValue* stored = store.value(key);

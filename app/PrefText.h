@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/store/PrefValue.h"
+
 namespace bd {
 
 class PreferenceStore;
@@ -17,5 +19,8 @@ struct PrefReading {
 };
 
 PrefReading readPref(const PreferenceStore& store, const std::string& key);
+
+// The kind as the `pref` command names it: "int", "float", "string".
+const char* prefKindWord(PrefKind kind);
 
 }  // namespace bd

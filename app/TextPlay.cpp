@@ -1,9 +1,11 @@
 #include "app/TextPlay.h"
 
+#include <memory>
 #include <random>
 #include <string>
 
 #include "app/CommandTable.h"
+#include "app/Recorder.h"
 #include "app/ScreenText.h"
 #include "app/ScriptError.h"
 #include "app/Session.h"
@@ -15,7 +17,9 @@ RunStart playerStart(const std::filesystem::path& folder) {
     RunStart start;
     start.dataFolder = folder;
     const SystemLocalClock system;
+    // Whole seconds, as `clock` writes them, so that a recording replays the same instant.
     start.utcTicks = system.utcNowTicks();
+    start.utcTicks -= start.utcTicks % calendar::kTicksPerSecond;
     start.offsetTicks = system.offsetTicksAt(start.utcTicks);
     start.seed = std::random_device{}();
     return start;
@@ -67,7 +71,9 @@ void printHelp(std::ostream& out, const std::vector<std::string>& words) {
 class Player {
   public:
     Player(const GameSetup& game, const PlayOptions& options, std::ostream& out)
-        : session_(game, sessionOptions(options)), out_(out) {}
+        : session_(game, sessionOptions(options)), out_(out) {
+        if (!options.record.empty()) recorder_ = std::make_unique<Recorder>(options.record);
+    }
 
     // The game plays on, as it would on a phone; the player hears why changes are not kept,
     // first thing, and again whenever that changes.
@@ -80,6 +86,10 @@ class Player {
     void begin() {
         reportStoreProblem();
         out_ << "busdrive text play. Type help for the commands, quit to stop.\n";
+        if (recorder_) {
+            recorder_->begin(session_.app());
+            reportRecording();
+        }
         session_.app().start();
         show(true);
     }
@@ -96,7 +106,10 @@ class Player {
         }
         const std::string& name = words.front();
         try {
+            const long long before = session_.engine().clock().frame();
+            const int run = session_.runNumber();
             const std::optional<Failure> failure = parseCommand(words)(session_);
+            record(words, before, run);
             if (failure) {
                 out_ << "expected " << failure->expected << ", found " << failure->found << '\n';
             } else if (name == "expect") {
@@ -137,6 +150,30 @@ class Player {
     }
 
   private:
+    // What the command did, as the replay must do it: a check changes nothing and is left
+    // out; a wait-until becomes the frames it ran, so that one that failed here does not
+    // stop the replay.
+    void record(const std::vector<std::string>& words, long long framesBefore, int runBefore) {
+        if (!recorder_ || !recorder_->recording()) return;
+        const std::string& name = words.front();
+        if (name == "expect") return;
+        if (name == "wait-until") {
+            const long long ran = session_.engine().clock().frame() - framesBefore;
+            if (ran > 0) recorder_->command({"frames", std::to_string(ran)});
+        } else {
+            recorder_->command(words);
+        }
+        if (session_.runNumber() != runBefore) recorder_->runBegan(session_.app());
+        reportRecording();
+    }
+
+    // One line when the recording stops; play goes on.
+    void reportRecording() {
+        if (!recorder_ || recorder_->recording() || reported_) return;
+        reported_ = true;
+        out_ << "error: " << recorder_->error() << '\n';
+    }
+
     static Session::Options sessionOptions(const PlayOptions& options) {
         Session::Options so;
         so.start = playerStart(options.dataFolder);
@@ -160,6 +197,8 @@ class Player {
     std::ostream& out_;
     ScreenText last_;
     std::string shownProblem_;
+    std::unique_ptr<Recorder> recorder_;
+    bool reported_ = false;
 };
 }  // namespace
 

@@ -15,6 +15,8 @@ struct PlayOptions {
     std::filesystem::path dataFolder;
     TraceWriter* trace = nullptr;
     bool prompt = false;  // print "> " before each command (when a person types them)
+    // Write the session down as a scenario file that replays it (see Recorder); empty: not.
+    std::filesystem::path record;
 };
 
 // A person's run: the system's clock and zone (set once, so that `clock` and `zone` can

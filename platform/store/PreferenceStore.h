@@ -43,6 +43,8 @@ class PreferenceStore {
     // The stored value with its kind, or null when the key is absent; for tools that show
     // the store (the scenario runner), not for the game, which reads with defaults.
     const PrefValue* value(const std::string& key) const;
+    // Every stored value, for tools that copy the store (a recording's starting state).
+    const PrefMap& values() const { return values_; }
 
     // A set replaces both kind and value of the key.
     void setInt(const std::string& key, int value);
