@@ -1,39 +1,27 @@
 #include "platform/core/Json.h"
 
-#include <cstdio>
+#include <cmath>
+#include <cstdint>
 
 namespace bd {
 
-std::string jsonQuoted(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-                    out += buf;
-                } else {
-                    out += c;
-                }
-        }
+Json jsonNumber(double value) {
+    if (!std::isfinite(value)) return nullptr;
+    // 2^53: beyond it a double's whole numbers have gaps, and the text would claim digits
+    // the value does not hold.
+    constexpr double exact = 9007199254740992.0;
+    if (value == std::trunc(value) && std::fabs(value) <= exact) {
+        return static_cast<std::int64_t>(value);
     }
-    return out + "\"";
+    return value;
+}
+
+std::string jsonLine(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string jsonQuoted(std::string_view text) {
+    return jsonLine(Json(std::string(text)));
 }
 
 }  // namespace bd

@@ -6,6 +6,7 @@
 #include "platform/sdk/DataFolder.h"
 #include "platform/sdk/SdkEventQueue.h"
 #include "platform/sdk/SdkSettings.h"
+#include "platform/store/PrivateFiles.h"
 
 namespace bd {
 
@@ -94,24 +95,23 @@ void Analytics::writeLine(const AnalyticsEvent& event) {
     if (file_.empty() || fileFailed_) return;
     if (!out_.is_open()) {
         std::error_code ec;
-        std::filesystem::create_directories(file_.parent_path(), ec);
+        // The data folder's files are the player's alone, as the store's are.
+        createPrivateFolders(file_.parent_path(), ec);
+        createPrivateFile(file_);
         out_.open(file_, std::ios::app);
         if (!out_) {
             return giveUpFile();
         }
     }
-    std::string line = "{\"event\":" + jsonQuoted(event.name) + ",\"params\":{";
-    for (std::size_t i = 0; i < event.parameters.size(); ++i) {
-        const auto& p = event.parameters[i];
-        if (i) line += ',';
-        line += jsonQuoted(p.name) + ":";
+    Json params = Json::object();
+    for (const auto& p : event.parameters) {
         if (const double* d = std::get_if<double>(&p.value)) {
-            line += formatDouble(*d);
+            params[p.name] = jsonNumber(*d);
         } else {
-            line += jsonQuoted(std::get<std::string>(p.value));
+            params[p.name] = std::get<std::string>(p.value);
         }
     }
-    line += "}}\n";
+    const std::string line = jsonLine(Json{{"event", event.name}, {"params", params}}) + "\n";
     // Flushed at once: the file is for a person to follow while the game runs.
     out_ << line << std::flush;
     if (!out_) giveUpFile();

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
+#include "platform/core/Json.h"
 #include "platform/sdk/DataFolder.h"
 #include "tests/ads/AdsFixture.h"
 
@@ -144,6 +146,29 @@ TEST(AnalyticsEventsFile, KeepsEveryEventInOrderWithItsParametersAcrossRuns) {
                   R"({"event":"ad_revenue","params":{"value":0.00075,"currency":"US\"D"}})",
                   R"({"event":"level_complete_city1","params":{}})",
                   R"({"event":"ad_revenue","params":{"value":0.00075,"currency":"US\"D"}})"}));
+}
+
+TEST(AnalyticsEventsFile, EveryLineReadsBackAsJsonWhateverTheEventHolds) {
+    TempFolder folder;
+    {
+        Engine engine;
+        engine.emplaceService<DataFolder>(folder.path());
+        Analytics& a = engine.service<Analytics>();
+        a.logEvent("ad_revenue",
+                   {{"value", std::numeric_limits<double>::quiet_NaN()}, {"currency", "U\xffSD"}});
+        a.logEvent("ad_revenue", {{"value", std::numeric_limits<double>::infinity()}});
+    }
+    const auto file = folder.path() / std::string(Analytics::kEventsFileName);
+    EXPECT_EQ(std::filesystem::status(file).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << "the player's alone";
+    const auto read = lines(file);
+    ASSERT_EQ(read.size(), 2u);
+    for (const std::string& line : read) ASSERT_TRUE(Json::accept(line)) << line;
+    const Json first = Json::parse(read[0]);
+    EXPECT_TRUE(first["params"]["value"].is_null());
+    EXPECT_EQ(first["params"]["currency"], "U\xef\xbf\xbdSD");
+    EXPECT_TRUE(Json::parse(read[1])["params"]["value"].is_null());
 }
 
 TEST(AnalyticsEventsFile, AnUnwritableFolderKeepsEventsInMemoryWithOneWarning) {
