@@ -1,5 +1,6 @@
 #include "tests/app/Monkey.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -183,6 +184,7 @@ class Monkey {
         for (const char* key : {keys::TotalCash, keys::Dimond}) {
             const int value = store.getInt(key, 0);
             if (value < 0) return fail(std::string(key) + " is " + std::to_string(value));
+            if (key == keys::TotalCash) result_.mostCash = std::max(result_.mostCash, value);
         }
         for (const char* key : {keys::LevelProgress, keys::LevelProgressTwo}) {
             const float value = store.getFloat(key, 0);
@@ -191,6 +193,7 @@ class Monkey {
                 text << key << " is " << value;
                 return fail(text.str());
             }
+            result_.mostProgress = std::max(result_.mostProgress, value);
         }
         for (int level = 0; level < kCityLevels + kOffRoadLevels; ++level) {
             for (const std::string& key : {keys::currentLevel(level), keys::currentLevelTwo(level)}) {
@@ -199,6 +202,7 @@ class Monkey {
                 else if (unlocked_.count(key)) return fail(key + " was unlocked and is locked again");
             }
         }
+        result_.levelsUnlocked = static_cast<int>(unlocked_.size());
         // A run ends only by a restart, a kill or the game asking to quit; in between the
         // player always has something to press, or the game moves on by itself.
         quitAsked_ = e.application().quitRequested();

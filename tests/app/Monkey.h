@@ -26,6 +26,10 @@ struct MonkeyResult {
     std::vector<std::string> script;     // the commands run, as a scenario file's lines
     std::set<std::string> scenesSeen;    // every scene that was active after some step
     int stepsRun = 0;
+    // How far the play got: the most cash and progress seen, and the levels unlocked.
+    int mostCash = 0;
+    float mostProgress = 0;
+    int levelsUnlocked = 0;
 
     // The seed, the failure and the scenario that reproduces it, ready to print.
     std::string report(std::uint64_t seed) const;

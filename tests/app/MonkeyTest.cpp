@@ -26,7 +26,9 @@ TEST(Monkey, SeededRunsKeepTheGamesInvariantsInEveryScene) {
         const MonkeyResult result = runMonkey({seed, steps, {}});
         EXPECT_TRUE(result.ok) << result.report(seed);
         if (std::getenv("BUSDRIVE_MONKEY_VERBOSE")) {
-            std::cout << "# monkey seed " << seed << ", " << result.stepsRun << " steps\n";
+            std::cout << "# monkey seed " << seed << ", " << result.stepsRun << " steps; most cash "
+                      << result.mostCash << ", most progress " << result.mostProgress << ", "
+                      << result.levelsUnlocked << " levels unlocked\n";
             for (const std::string& line : result.script) std::cout << line << '\n';
         }
         scenes.insert(result.scenesSeen.begin(), result.scenesSeen.end());
