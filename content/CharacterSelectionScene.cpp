@@ -69,7 +69,7 @@ void addDrivers(Scene& scene, SceneObject& canvas, CharacterSelection& selection
         SceneObject& about = card.addChild("About");
         about.addComponent<Text>(kDrivers[i].card).color = {1, 1, 1, 1};
         place(about, Anchoring{0, 0, 1, 1, 30, 30, -30, -130});
-        place(card, at(0, 0.5f, 300, -20, 480, 440));
+        place(card, at(0, 0.5f, 300, -80, 480, 420));
         card.setActive(shown);
         selection.information.push_back(&card);
 
@@ -91,9 +91,9 @@ void buildCharacterSelectionScene(Scene& scene) {
     makeCanvas(canvas);
     SceneObject& title = canvas.addChild("Title");
     title.addComponent<Text>("Choose your driver").color = {1, 1, 1, 1};
-    place(title, at(0.5f, 1, 0, -90, 1100, 120));
+    place(title, at(0.5f, 1, 0, -300, 1100, 120));
     SceneObject& wallet = canvas.addChild("Wallet");
-    place(wallet, at(1, 1, -340, -95, 620, 90));
+    place(wallet, at(1, 1, -340, -300, 620, 90));
     for (const char* which : {"coin", "dimond"}) {
         SceneObject& pill = wallet.addChild(which);
         Text& amount = pill.addComponent<Text>("0");
@@ -115,7 +115,7 @@ void buildCharacterSelectionScene(Scene& scene) {
     drive.object().getComponent<Image>()->color = {0.25f, 0.75f, 0.35f, 1};
     place(drive.object(), at(0.5f, 0, 0, 120, 480, 140));
     place(button(canvas, "BackButton", "Back", selection, "Back").object(),
-          at(0, 1, 150, -95, 220, 100));
+          at(0, 1, 150, -300, 220, 100));
     // Last, so that it covers the buttons while the gameplay scene is on its way.
     selection.loading = &buildLoadingCover(canvas, "loading");
 }

@@ -11,9 +11,10 @@
 #include "platform/ui/Text.h"
 
 // Where the gameplay interface sits, as a phone driving game has it: the steering on the
-// left thumb, the pedals on the right, the speed between them at the bottom, the wallet
-// top left, pause top right with the bus's switches down the right edge, the mirrors down
-// the left, prompts above the controls and the panels in the middle.
+// left thumb, the pedals on the right, the speed between them at the bottom; along the top,
+// below the strip a top banner takes, the wallet, the control choice, the bus's switches
+// and pause; the mirrors and the map under the wallet, the paint swatches down the right,
+// prompts in the middle and the panels as dialogs over it all.
 
 namespace bd {
 
@@ -86,16 +87,16 @@ void hud(GameManager& gm) {
     SceneObject& ui = *gm.kivoUI;
     place(ui, filling());
     placeAll(ui, {{"KMHtext", at(0.5f, 0, 0, 120, 200, 200)},
-                  {"PauseButton", at(1, 1, -80, -80, 120, 120)},
-                  {"OptionsPanel", at(0.5f, 1, 0, -80, 1000, 120)},
-                  {"ControlChangeButton", at(1, 1, -80, -220, 110, 110)},
-                  {"SoundOnButton", at(1, 1, -80, -345, 110, 110)},
-                  {"SoundOffButton", at(1, 1, -80, -345, 110, 110)},
-                  {"HeadLightOnButton", at(1, 1, -80, -470, 110, 110)},
-                  {"HeadLightOffButton", at(1, 1, -80, -470, 110, 110)},
-                  {"LeftMirrorButton", at(0, 1, 80, -220, 110, 110)},
-                  {"RightMirrorButton", at(0, 1, 80, -345, 110, 110)},
-                  {"InteriorMirrorButton", at(0, 1, 80, -470, 110, 110)}});
+                  {"PauseButton", at(1, 1, -80, -300, 120, 120)},
+                  {"OptionsPanel", at(0.5f, 1, 0, -300, 1000, 120)},
+                  {"ControlChangeButton", at(1, 1, -220, -300, 110, 110)},
+                  {"SoundOnButton", at(1, 1, -350, -300, 110, 110)},
+                  {"SoundOffButton", at(1, 1, -350, -300, 110, 110)},
+                  {"HeadLightOnButton", at(1, 1, -480, -300, 110, 110)},
+                  {"HeadLightOffButton", at(1, 1, -480, -300, 110, 110)},
+                  {"LeftMirrorButton", at(0, 1, 110, -420, 100, 100)},
+                  {"RightMirrorButton", at(0, 1, 230, -420, 100, 100)},
+                  {"InteriorMirrorButton", at(0, 1, 350, -420, 100, 100)}});
     if (SceneObject* kmh = find(ui, "KMHtext")) {
         setSprite(*kmh, "speedometer");
         styleLabel(*kmh, kWhite);
@@ -126,12 +127,12 @@ void hud(GameManager& gm) {
     const Color paints[] = {{0.9f, 0.25f, 0.2f, 1}, {0.2f, 0.45f, 0.9f, 1}, {0.25f, 0.75f, 0.35f, 1}, {0.95f, 0.8f, 0.2f, 1}};
     for (SceneObject* panel : {gm.carOneBtn, gm.carTwoBtn, gm.carThreeBtn, gm.carFourBtn}) {
         if (!panel) continue;
-        place(*panel, at(0, 0.5f, 240, 120, 110, 480));
+        place(*panel, at(1, 0.5f, -80, 20, 100, 380));
         tint(panel, kClear);
         std::vector<SceneObject*> swatches;
         for (const auto& c : panel->children()) swatches.push_back(c.get());
         for (std::size_t i = 0; i < swatches.size(); ++i) {
-            place(*swatches[i], at(0.5f, 1, 0, -55 - 120.0f * static_cast<float>(i), 100, 100));
+            place(*swatches[i], at(0.5f, 1, 0, -45 - 95.0f * static_cast<float>(i), 86, 86));
             tint(swatches[i], paints[i % 4]);
             if (auto* caption = swatches[i]->getComponent<Text>()) caption->color = {0, 0, 0, 0};
         }
@@ -182,11 +183,11 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
     drivingControls(gm);
     hud(gm);
 
-    placeAll(canvas, {{"Wallet", at(0, 1, 330, -80, 560, 90)},
+    placeAll(canvas, {{"Wallet", at(0, 1, 330, -300, 560, 90)},
                       {"pickVihcle", at(0.5f, 0, 0, 380, 560, 130)},
                       {"doorBtn", at(0.5f, 0, 0, 380, 460, 130)},
                       {"doorCloseBtn", at(0.5f, 0, 0, 380, 460, 130)},
-                      {"skipButton", at(1, 1, -220, -210, 240, 100)}});
+                      {"skipButton", at(1, 1, -220, -430, 240, 100)}});
     if (SceneObject* wallet = find(canvas, "Wallet")) {
         tint(wallet, kClear);
         const char* icons[] = {"coin", "diamond"};
@@ -204,9 +205,9 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
 
     // Prompts and pop-ups, above the controls.
     for (SceneObject* p : {gm.turnRightUi, gm.turnLeftUi, gm.warningUi, gm.speedUi})
-        prompt(p, at(0.5f, 1, 0, -190, 760, 110));
-    prompt(gm.coinUi, at(0.5f, 1, 0, -320, 460, 100));
-    for (SceneObject* c : gm.comments) prompt(c, at(0.5f, 1, 0, -440, 760, 100));
+        prompt(p, at(0.5f, 1, 0, -430, 760, 110));
+    prompt(gm.coinUi, at(0.5f, 1, 0, -550, 460, 100));
+    for (SceneObject* c : gm.comments) prompt(c, at(0.5f, 1, 0, -660, 760, 100));
     prompt(gm.txt, at(0.5f, 0, 0, 300, 1300, 100));
 
     dialog(gm.driverInstruction, 900, 420);
@@ -225,7 +226,7 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
         styleLabel(*find(*fine, "speedText"), {1, 0.85f, 0.3f, 1});
     }
     for (std::size_t b = 0; b < gm.miniMapRender.size(); ++b) {
-        if (gm.miniMapRender[b]) place(*gm.miniMapRender[b], at(0, 1, 240, -290, 300, 300));
+        if (gm.miniMapRender[b]) place(*gm.miniMapRender[b], at(0, 1, 200, -640, 280, 280));
     }
     if (gm.loadingPanel) {
         for (const auto& c : gm.loadingPanel->children()) {

@@ -44,7 +44,8 @@ void studioLogo(C& c) {
     c.ring(0.5f, 0.56f, 0.26f, 0.02f, {1, 0.8f, 0.4f, 1});
     // A steering wheel in the sun.
     c.ring(0.5f, 0.56f, 0.12f, 0.03f, kWhite);
-    c.line(0.38f, 0.56f, 0.62f, 0.56f, 0.03f, kWhite);
+    // Spokes to the rim: 0.12 of the height is 0.0675 of this picture's width.
+    c.line(0.4325f, 0.56f, 0.5675f, 0.56f, 0.03f, kWhite);
     c.line(0.5f, 0.56f, 0.5f, 0.44f, 0.03f, kWhite);
 }
 

@@ -15,20 +15,20 @@ SceneObject& buildLoadingCover(SceneObject& parent, std::string name) {
     cover.addComponent<Image>().color = {0, 0, 0, 0.85f};
     SceneObject& caption = cover.addChild("Caption");
     caption.addComponent<Text>("Loading");
-    place(caption, at(0.5f, 0.5f, 0, 90, 900, 120));
+    place(caption, at(0.5f, 0.5f, 0, 0, 900, 120));
     styleLabel(caption, {1, 1, 1, 1});
     // The bus that drives across while the counter runs.
     SceneObject& bus = cover.addChild("Picture");
     setSprite(bus, "loading_bus");
-    place(bus, at(0.5f, 0.5f, 0, 280, 360, 180));
+    place(bus, at(0.5f, 0.5f, 0, 170, 300, 150));
     SceneObject& counter = cover.addChild("counterText");
     Text& count = counter.addComponent<Text>("0");
-    place(counter, at(0.5f, 0.5f, -50, -60, 180, 110));
+    place(counter, at(0.5f, 0.5f, -45, -130, 160, 110));
     styleLabel(counter, {1, 0.85f, 0.3f, 1});
     // The number alone is the counter's; the sign beside it belongs to the cover.
     SceneObject& percent = cover.addChild("Percent");
     percent.addComponent<Text>("%");
-    place(percent, at(0.5f, 0.5f, 75, -60, 80, 110));
+    place(percent, at(0.5f, 0.5f, 70, -130, 70, 110));
     styleLabel(percent, {1, 0.85f, 0.3f, 1});
     cover.addComponent<LoadingCounter>().counterText = &count;
     return cover;

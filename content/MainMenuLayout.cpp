@@ -21,10 +21,10 @@ constexpr Color kPill{0, 0, 0, 0.45f};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kGreen{0.25f, 0.75f, 0.35f, 1};
 
-const Anchoring kTitle = at(0.5f, 1, 0, -95, 1100, 120);
-const Anchoring kBack = at(0, 1, 150, -95, 220, 100);
-const Anchoring kTopRight = at(1, 1, -200, -95, 300, 90);
-const Anchoring kSecondTopRight = at(1, 1, -530, -95, 300, 90);
+const Anchoring kTitle = at(0.5f, 1, 0, -300, 1100, 120);
+const Anchoring kBack = at(0, 1, 150, -300, 220, 100);
+const Anchoring kTopRight = at(1, 1, -200, -300, 300, 90);
+const Anchoring kSecondTopRight = at(1, 1, -200, -410, 300, 90);
 
 SceneObject* child(SceneObject& parent, const std::string& name) {
     return parent.findDescendant(name);
@@ -45,15 +45,15 @@ void green(SceneObject* button) {
 
 void layOutHome(MainMenuManager& menu) {
     SceneObject& main = *menu.MainMenuPannel;
-    placeAll(main, {{"Title", at(0.5f, 1, 0, -110, 1000, 150)},
+    placeAll(main, {{"Title", at(0.5f, 1, 0, -310, 900, 140)},
                     {"coinText[0]", kSecondTopRight},
                     {"dimondText[0]", kTopRight},
-                    {"PlayButton", at(0.5f, 0.5f, 0, 10, 560, 200)},
-                    {"PlayerCard", at(0, 1, 340, -130, 600, 200)},
+                    {"PlayButton", at(0.5f, 0.5f, 0, -60, 560, 200)},
+                    {"PlayerCard", at(0, 1, 340, -350, 580, 180)},
                     {"PlayerCard/Panel4Avatars", at(0, 0.5f, 100, 0, 160, 160)},
-                    {"PlayerCard/firstNameMain[0]", Anchoring{0, 0.5f, 1, 1, 200, 0, -20, -15}},
-                    {"PlayerCard/lastNameMain[0]", Anchoring{0, 0, 1, 0.5f, 200, 15, -20, 0}},
-                    {"PlayerCard/ProfileButton", at(0, 0, 300, -70, 360, 90)}});
+                    {"PlayerCard/firstNameMain[1]", Anchoring{0, 0.5f, 1, 1, 200, 0, -20, -15}},
+                    {"PlayerCard/lastNameMain[1]", Anchoring{0, 0, 1, 0.5f, 200, 15, -20, 0}},
+                    {"PlayerCard/ProfileButton", at(0, 0, 300, -65, 340, 90)}});
     styleLabel(*child(main, "Title"), {1, 0.85f, 0.3f, 1});
     styleLabel(*child(main, "PlayerCard"), kWhite, kPill);
     balance(child(main, "coinText[0]"), "coin");
@@ -68,16 +68,16 @@ void layOutHome(MainMenuManager& menu) {
 void layOutSettings(MainMenuManager& menu) {
     SceneObject& settings = *menu.settingPanel;
     placeAll(settings, {{"Title", kTitle},
-                        {"soundOn", at(0.5f, 0.5f, 0, 250, 440, 110)},
-                        {"soundOFF", at(0.5f, 0.5f, 0, 250, 440, 110)},
-                        {"Steering", at(0.5f, 0.5f, -450, -30, 380, 300)},
-                        {"Touch", at(0.5f, 0.5f, 0, -30, 380, 300)},
-                        {"Tilt", at(0.5f, 0.5f, 450, -30, 380, 300)},
+                        {"soundOn", at(0.5f, 0, -300, 130, 440, 110)},
+                        {"soundOFF", at(0.5f, 0, -300, 130, 440, 110)},
+                        {"Steering", at(0.5f, 0.5f, -450, -40, 380, 300)},
+                        {"Touch", at(0.5f, 0.5f, 0, -40, 380, 300)},
+                        {"Tilt", at(0.5f, 0.5f, 450, -40, 380, 300)},
                         {"Steering/steer", at(0.5f, 1, 0, 0, 200, 56)},
                         {"Touch/arrow", at(0.5f, 1, 0, 0, 200, 56)},
                         {"Tilt/tilt", at(0.5f, 1, 0, 0, 200, 56)},
-                        {"Save", at(0.5f, 0, 0, 130, 400, 110)},
-                        {"Panel6Avatars", at(0, 1, 120, -100, 140, 140)}});
+                        {"Save", at(0.5f, 0, 300, 130, 400, 110)},
+                        {"Panel6Avatars", at(0, 0, 110, 110, 140, 140)}});
     const char* cards[][2] = {{"Steering", "control_wheel"}, {"Touch", "control_arrows"}, {"Tilt", "control_tilt"}};
     for (const auto& c : cards) setSprite(*child(settings, c[0]), c[1]);
     for (const char* marker : {"steer", "arrow", "tilt"}) styleLabel(*child(settings, marker), kWhite, kGreen);
@@ -90,12 +90,12 @@ void layOutSpin(MainMenuManager& menu) {
                     {"coinText[1]", kTopRight},
                     {"SpinBack", kBack},
                     {"Panel7Avatars", at(0, 0, 110, 110, 140, 140)},
-                    {"spinRollPanel", at(0.5f, 0.5f, 0, -40, 900, 880)},
-                    {"spinRollPanel/wheel", at(0.5f, 0.5f, 0, 70, 600, 600)},
-                    {"spinRollPanel/pointer", at(0.5f, 0.5f, 0, 390, 80, 100)},
-                    {"spinRollPanel/timerText", at(0.5f, 0, 0, 150, 600, 70)},
-                    {"spinRollPanel/spinButton", at(0.5f, 0, 0, 60, 320, 100)},
-                    {"spinCongratePanel", at(0.5f, 0.5f, 0, 0, 800, 520)}});
+                    {"spinRollPanel", at(0.5f, 0.5f, 0, -170, 800, 720)},
+                    {"spinRollPanel/wheel", at(0.5f, 0.5f, 0, 60, 480, 480)},
+                    {"spinRollPanel/pointer", at(0.5f, 0.5f, 0, 310, 70, 90)},
+                    {"spinRollPanel/timerText", at(0.5f, 0, 0, 140, 600, 60)},
+                    {"spinRollPanel/spinButton", at(0.5f, 0, 0, 55, 320, 100)},
+                    {"spinCongratePanel", at(0.5f, 0.5f, 0, -120, 800, 480)}});
     balance(child(spin, "coinText[1]"), "coin");
     if (auto* roll = child(spin, "spinRollPanel")->getComponent<Image>()) roll->color = {0, 0, 0, 0};
     green(child(spin, "spinButton"));
@@ -107,10 +107,10 @@ void layOutModes(MainMenuManager& menu) {
                      {"dimondText[1]", kTopRight},
                      {"BackMode", kBack},
                      {"Panel5Avatars", at(0, 0, 110, 110, 140, 140)},
-                     {"ModeOne", at(0.5f, 0.5f, -380, 40, 620, 560)},
-                     {"ModeTwo", at(0.5f, 0.5f, 380, 40, 620, 560)},
-                     {"progressSliderRow", at(0.5f, 0.5f, -380, -310, 620, 80)},
-                     {"progressSliderTwoRow", at(0.5f, 0.5f, 380, -310, 620, 80)}});
+                     {"ModeOne", at(0.5f, 0.5f, -380, -60, 600, 480)},
+                     {"ModeTwo", at(0.5f, 0.5f, 380, -60, 600, 480)},
+                     {"progressSliderRow", at(0.5f, 0.5f, -380, -360, 600, 80)},
+                     {"progressSliderTwoRow", at(0.5f, 0.5f, 380, -360, 600, 80)}});
     balance(child(modes, "dimondText[1]"), "diamond");
     setSprite(*child(modes, "ModeOne"), "mode_city");
     setSprite(*child(modes, "ModeTwo"), "mode_offroad");
@@ -132,7 +132,7 @@ void layOutWeather(MainMenuManager& menu) {
         setSprite(card, c[1]);
         row.push_back(&card);
     }
-    placeGrid(row, 4, 400, 520, 40, 0, -30);
+    placeGrid(row, 4, 380, 440, 40, 0, -80);
 }
 
 void layOutLevels(SceneObject& panel, const char* back) {
@@ -151,24 +151,35 @@ void layOutLevels(SceneObject& panel, const char* back) {
             }
         }
     }
-    placeGrid(grid, 5, 300, 170, 40, 0, -40);
+    placeGrid(grid, 5, 300, 160, 36, 0, -70);
 }
 
 void layOutProfile(MainMenuManager& menu) {
     SceneObject& profile = *menu.ProfilePanel;
     placeAll(profile, {{"Title", kTitle},
                        {"BackProfile", kBack},
-                       {"Home", at(1, 1, -150, -95, 220, 100)},
+                       {"Home", at(1, 1, -150, -300, 220, 100)},
                        {"Mode", at(1, 0, -170, 100, 260, 110)}});
     for (SceneObject* page : menu.Profile) {
         if (!page) continue;
-        place(*page, at(0.5f, 0.5f, 0, -40, 1500, 800));
+        place(*page, at(0.5f, 0.5f, 0, -160, 1500, 640));
         for (const auto& c : page->children()) {
             if (c->name() == "Title") place(*c, at(0.5f, 1, 0, -50, 1000, 90));
             if (c->name().rfind("proNext", 0) == 0 || c->name() == "proSave")
                 place(*c, at(0.5f, 0, 0, 60, 380, 110));
             if (c->name().find("Input") != std::string::npos) styleLabel(*c, {0.1f, 0.1f, 0.1f, 1});
         }
+    }
+    // The names and the age in fields under the page's title; the two genders side by side.
+    const std::pair<std::size_t, Placement> fields[] = {
+        {0, {"firstNameInput", at(0.5f, 1, 0, -180, 700, 100)}},
+        {0, {"lastNameInput", at(0.5f, 1, 0, -310, 700, 100)}},
+        {1, {"ageInput", at(0.5f, 1, 0, -180, 400, 100)}},
+        {2, {"Female", at(0.5f, 0.5f, -230, 20, 400, 140)}},
+        {2, {"Male", at(0.5f, 0.5f, 230, 20, 400, 140)}},
+    };
+    for (const auto& [page, where] : fields) {
+        if (page < menu.Profile.size() && menu.Profile[page]) placeAll(*menu.Profile[page], {where});
     }
     // The pickers' choices, with their pictures.
     struct Picker {
@@ -188,10 +199,10 @@ void layOutProfile(MainMenuManager& menu) {
             setSprite(*b, p.sprite + std::to_string(i));
             cells.push_back(b);
         }
-        placeGrid(cells, p.columns, 210, 250, 30, 0, p.page == 5 ? 140 : 60);
+        placeGrid(cells, p.columns, 200, 220, 30, 0, p.page == 5 ? 110 : 30);
     }
     if (menu.Profile.size() > 5 && menu.Profile[5]) {
-        placeAll(*menu.Profile[5], {{"Summary", at(0.5f, 0, 0, 230, 1000, 160)},
+        placeAll(*menu.Profile[5], {{"Summary", at(0.5f, 0, 0, 200, 1000, 150)},
                                     {"Summary/Panel3Avatars", at(0, 0.5f, 80, 0, 140, 140)},
                                     {"Summary/firstNameMain[0]", Anchoring{0, 0.5f, 0.6f, 1, 170, 0, 0, 0}},
                                     {"Summary/lastNameMain[0]", Anchoring{0, 0, 0.6f, 0.5f, 170, 0, 0, 0}},

@@ -23,13 +23,16 @@ float segmentDistance(float px, float py, float ax, float ay, float bx, float by
 SpriteCanvas::SpriteCanvas(int width, int height) {
     image_.width = std::max(1, width);
     image_.height = std::max(1, height);
+    const float shorter = static_cast<float>(std::min(image_.width, image_.height));
+    sx_ = static_cast<float>(image_.width) / shorter;
+    sy_ = static_cast<float>(image_.height) / shorter;
     image_.rgba.assign(static_cast<std::size_t>(image_.width) * image_.height * 4, 0);
 }
 
 void SpriteCanvas::shape(const std::function<float(float, float)>& distance, Color c, float x0,
                          float y0, float x1, float y1) {
     const int w = image_.width, h = image_.height;
-    // Distances are in units of the width; one pixel of smoothing at the edge.
+    // Distances are in units of the shorter side; one pixel of smoothing at the edge.
     const float pixel = 1.0f / static_cast<float>(std::min(w, h));
     const int px0 = std::max(0, static_cast<int>(std::floor(std::min(x0, x1) * w)) - 1);
     const int px1 = std::min(w, static_cast<int>(std::ceil(std::max(x0, x1) * w)) + 1);
@@ -61,40 +64,57 @@ void SpriteCanvas::fill(Color c) {
 }
 
 void SpriteCanvas::rect(float x0, float y0, float x1, float y1, Color c, float radius) {
-    const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-    const float hx = std::abs(x1 - x0) / 2, hy = std::abs(y1 - y0) / 2;
+    const float sx = sx_, sy = sy_;
+    const float cx = (x0 + x1) / 2 * sx, cy = (y0 + y1) / 2 * sy;
+    const float hx = std::abs(x1 - x0) / 2 * sx, hy = std::abs(y1 - y0) / 2 * sy;
     const float r = std::min({radius, hx, hy});
     shape(
         [=](float x, float y) {
-            const float qx = std::abs(x - cx) - (hx - r), qy = std::abs(y - cy) - (hy - r);
+            const float qx = std::abs(x * sx - cx) - (hx - r), qy = std::abs(y * sy - cy) - (hy - r);
             const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
             return outside + std::min(std::max(qx, qy), 0.0f) - r;
         },
         c, x0, y0, x1, y1);
 }
 
+// Circles, rings, lines and sectors are round in pixels whatever the picture's shape: their
+// sizes are fractions of the shorter side, their positions fractions of each side.
 void SpriteCanvas::circle(float cx, float cy, float r, Color c) {
-    shape([=](float x, float y) { return std::hypot(x - cx, y - cy) - r; }, c, cx - r, cy - r,
-          cx + r, cy + r);
+    const float sx = sx_, sy = sy_;
+    shape([=](float x, float y) { return std::hypot((x - cx) * sx, (y - cy) * sy) - r; }, c,
+          cx - r / sx, cy - r / sy, cx + r / sx, cy + r / sy);
 }
 
 void SpriteCanvas::ring(float cx, float cy, float r, float thickness, Color c) {
-    shape([=](float x, float y) { return std::abs(std::hypot(x - cx, y - cy) - r) - thickness / 2; },
-          c, cx - r - thickness, cy - r - thickness, cx + r + thickness, cy + r + thickness);
+    const float sx = sx_, sy = sy_;
+    const float out = r + thickness;
+    shape([=](float x, float y) {
+              return std::abs(std::hypot((x - cx) * sx, (y - cy) * sy) - r) - thickness / 2;
+          },
+          c, cx - out / sx, cy - out / sy, cx + out / sx, cy + out / sy);
 }
 
 void SpriteCanvas::line(float x0, float y0, float x1, float y1, float thickness, Color c) {
+    const float sx = sx_, sy = sy_;
     const float t = thickness / 2;
-    shape([=](float x, float y) { return segmentDistance(x, y, x0, y0, x1, y1) - t; }, c,
-          std::min(x0, x1) - t, std::min(y0, y1) - t, std::max(x0, x1) + t, std::max(y0, y1) + t);
+    shape([=](float x, float y) {
+              return segmentDistance(x * sx, y * sy, x0 * sx, y0 * sy, x1 * sx, y1 * sy) - t;
+          },
+          c, std::min(x0, x1) - t / sx, std::min(y0, y1) - t / sy, std::max(x0, x1) + t / sx,
+          std::max(y0, y1) + t / sy);
 }
 
 void SpriteCanvas::triangle(float ax, float ay, float bx, float by, float cx, float cy, Color c) {
+    const float sx = sx_, sy = sy_;
+    const float box[4] = {std::min({ax, bx, cx}), std::min({ay, by, cy}), std::max({ax, bx, cx}),
+                          std::max({ay, by, cy})};
+    ax *= sx, bx *= sx, cx *= sx, ay *= sy, by *= sy, cy *= sy;
     // Counter-clockwise either way round.
     const float turn = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
     if (turn < 0) std::swap(bx, cx), std::swap(by, cy);
     shape(
-        [=](float x, float y) {
+        [=](float px, float py) {
+            const float x = px * sx, y = py * sy;
             const float e[3][4] = {{ax, ay, bx, by}, {bx, by, cx, cy}, {cx, cy, ax, ay}};
             float inside = -1e9f, nearest = 1e9f;
             for (const auto& s : e) {
@@ -107,28 +127,25 @@ void SpriteCanvas::triangle(float ax, float ay, float bx, float by, float cx, fl
             }
             return inside > 0 ? nearest : inside;
         },
-        c, std::min({ax, bx, cx}), std::min({ay, by, cy}), std::max({ax, bx, cx}),
-        std::max({ay, by, cy}));
+        c, box[0], box[1], box[2], box[3]);
 }
 
 void SpriteCanvas::sector(float cx, float cy, float r, float from, float to, Color c) {
+    const float sx = sx_, sy = sy_;
     shape(
-        [=](float x, float y) {
-            float a = std::atan2(y - cy, x - cx);
+        [=](float px, float py) {
+            const float x = px * sx, y = py * sy, ox = cx * sx, oy = cy * sy;
+            float a = std::atan2(y - oy, x - ox);
             while (a < from) a += 2 * kPi;
-            const bool within = a <= to;
-            const float radial = std::hypot(x - cx, y - cy) - r;
+            while (a >= from + 2 * kPi) a -= 2 * kPi;
+            const float radial = std::hypot(x - ox, y - oy) - r;
+            if (a <= to) return radial;
             // Outside the angles: as far as the nearer edge ray, near enough for smoothing.
-            if (!within) {
-                const float d0 = segmentDistance(x, y, cx, cy, cx + r * std::cos(from),
-                                                 cy + r * std::sin(from));
-                const float d1 =
-                    segmentDistance(x, y, cx, cy, cx + r * std::cos(to), cy + r * std::sin(to));
-                return std::max(radial, std::min(d0, d1));
-            }
-            return radial;
+            const float d0 = segmentDistance(x, y, ox, oy, ox + r * std::cos(from), oy + r * std::sin(from));
+            const float d1 = segmentDistance(x, y, ox, oy, ox + r * std::cos(to), oy + r * std::sin(to));
+            return std::max(radial, std::min(d0, d1));
         },
-        c, cx - r, cy - r, cx + r, cy + r);
+        c, cx - r / sx, cy - r / sy, cx + r / sx, cy + r / sy);
 }
 
 void SpriteLibrary::add(std::string name, int width, int height, Painter painter) {

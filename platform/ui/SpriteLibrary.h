@@ -19,7 +19,9 @@ struct SpriteImage {
 };
 
 // Draws a picture in code, in coordinates from 0 to 1 across and up, each shape
-// smoothed over one pixel at its edges and laid over what is there.
+// smoothed over one pixel at its edges and laid over what is there. Round shapes stay
+// round on a picture that is not square: their radii and thicknesses are fractions of the
+// shorter side.
 class SpriteCanvas {
   public:
     SpriteCanvas(int width, int height);
@@ -40,6 +42,7 @@ class SpriteCanvas {
 
   private:
     SpriteImage image_;
+    float sx_ = 1, sy_ = 1;  // each side in units of the shorter
 };
 
 // The pictures of the interface by sprite name, drawn in code the first time each is

@@ -29,6 +29,9 @@ TEST(SpriteCanvas, ShapesCoverTheirInsideAndLeaveTheirOutsideClear) {
         {"triangle given clockwise", [&](SpriteCanvas& c) { c.triangle(0.1f, 0.1f, 0.5f, 0.9f, 0.9f, 0.1f, white); },
          0.5f, 0.3f, 0.15f, 0.8f},
         {"sector", [&](SpriteCanvas& c) { c.sector(0.5f, 0.5f, 0.4f, 0, 1.5707963f, white); }, 0.7f, 0.7f, 0.3f, 0.3f},
+        // Angles below minus half a turn: the top-left quarter.
+        {"sector far round", [&](SpriteCanvas& c) { c.sector(0.5f, 0.5f, 0.4f, -4.712389f, -3.1415927f, white); },
+         0.3f, 0.7f, 0.7f, 0.3f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
