@@ -10,6 +10,7 @@
 #include "platform/media/Screen.h"
 
 #if BUSDRIVE_HAS_WINDOW
+#include "app/GameSound.h"
 #include "platform/window/FramePacer.h"
 #include "platform/window/GameWindow.h"
 #endif
@@ -97,6 +98,8 @@ bool playWindow(const GameSetup& game, const WindowPlayOptions& options, std::st
     Session session(game, std::move(so));
     App& app = session.app();
     app.start();
+    // Heard only here, where frames keep to real time as the sound does.
+    auto sound = openGameSound(app.engine(), options.dataFolder);
 
     window::FramePacer pacer(60);
     const std::string problem = app.storeProblem();
@@ -104,14 +107,18 @@ bool playWindow(const GameSetup& game, const WindowPlayOptions& options, std::st
     while (!w.closeRequested() && !app.engine().application().quitRequested()) {
         const double step = pacer.beginFrame(steadySeconds());
         app.frameOf(secondsToTicks(step > 0 ? step : pacer.period()));
+        sound->update();
         if (w.iconified()) {
+            sound->setPaused(true);
             w.waitWhileIconified();
+            sound->setPaused(false);
             pacer.resume(steadySeconds());
             continue;
         }
         const double rest = pacer.sleepAfter(steadySeconds());
         if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
     }
+    sound.reset();  // it plays the run's sources: it goes first
     session.close();
     return true;
 }

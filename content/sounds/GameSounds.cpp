@@ -14,7 +14,7 @@ namespace {
 class GameSounds : public ClipMaker {
   public:
     // Raise on any change to what is made, so that kept files are made again.
-    std::string version() const override { return "1"; }
+    std::string version() const override { return "2"; }
     bool knows(const std::string& name) const override {
         return isMusic(name) || voiceLineOf(name) || makesEffect(name);
     }

@@ -228,7 +228,7 @@ std::optional<Pcm> makeMusic(const std::string& clip) {
     }
     Pcm pcm = renderSong(song, kEffectRate);
     // Music sits under the voices and the effects.
-    normalize(pcm, 0.45f);
+    normalize(pcm, 0.6f);
     return pcm;
 }
 

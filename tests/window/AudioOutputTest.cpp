@@ -12,6 +12,7 @@
 #include "platform/kits/VehicleController.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/media/SoundSource.h"
+#include "platform/window/GameWindow.h"
 #include "tests/game/GamePlayFixture.h"
 #include "tests/media/MediaFixture.h"
 #include "tests/window/WaveCapture.h"
@@ -67,7 +68,18 @@ struct LimiterCase {
 class LoudMoment : public AudioOutputTest, public ::testing::WithParamInterface<LimiterCase> {};
 
 TEST_P(LoudMoment, TheMixCapturedFromTheOutputClipsOnlyWithoutItsHeadroomAndLimiter) {
+    // A level of the game drawn in a (hidden) window while it is heard, as in window play.
+    window::GameWindowOptions shown;
+    shown.window.width = 320;
+    shown.window.height = 180;
+    shown.window.visible = false;
+    shown.window.vsync = false;
+    shown.takeInput = false;
+    std::string error;
+    auto w = window::GameWindow::open(shown, error);
+    if (!w) GTEST_SKIP() << "no window: " << error;
     run.startLevel(mode::City, 0);
+    w->attach(run.engine);
     {
         AudioOutputDesc desc = gameDesc();
         if (GetParam().headroom > 0) desc.headroom = GetParam().headroom;
@@ -84,16 +96,17 @@ TEST_P(LoudMoment, TheMixCapturedFromTheOutputClipsOnlyWithoutItsHeadroomAndLimi
         }
         playInRealTime(out, 1.5);
     }  // the device closes: the capture is complete
+    w->detach(run.engine);
 
     const auto samples = WaveCapture::read(WaveCapture::captureFile());
     ASSERT_GT(samples.size(), 44100u);  // at least half a second of stereo
     int atFullScale = 0;
+    for (std::int16_t s : samples) atFullScale += s == 32767 || s == -32768;  // the writer's clamp
+    // The loud moment is the capture's first second, however slowly the window draws.
     double sum = 0;
-    for (std::int16_t s : samples) {
-        atFullScale += s == 32767 || s == -32768;  // where the 16-bit writer clamps
-        sum += static_cast<double>(s) * s;
-    }
-    EXPECT_GT(std::sqrt(sum / static_cast<double>(samples.size())), 2000.0) << "the mix is heard";
+    const std::size_t second = std::min<std::size_t>(samples.size(), 2 * 44100);
+    for (std::size_t i = 0; i < second; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+    EXPECT_GT(std::sqrt(sum / static_cast<double>(second)), 2000.0) << "the mix is heard";
     if (GetParam().clips) {
         EXPECT_GT(atFullScale, 0) << "the moment is loud enough to clip an unlimited mix";
     } else {

@@ -39,7 +39,7 @@ struct AudioOutputDesc {
     std::string device;
     // The whole mix's gain at full global volume. Clips are made loud on their own; heard
     // together they need room, and the limiter takes the rare moment that still runs past.
-    float headroom = 0.5f;
+    float headroom = 0.7f;
     // Off only to show what the mix would do without it.
     bool limiter = true;
 };
