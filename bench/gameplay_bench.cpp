@@ -45,14 +45,16 @@ tap pickVihcle
 wait 3.1
 )";
 
-// From the bus to the complete panel.
+// From the bus to the complete panel. Fixed waits, not wait-until: the runner's search for
+// a named object every frame would cost more than the game's frame.
 constexpr std::string_view kToTheEnd = R"(drive 80
 wait 7.2
 tap doorBtn
-wait-until visible doorCloseBtn within 30
+wait 16
+expect visible doorCloseBtn
 tap doorCloseBtn
 wait 20
-wait-until visible completePanel within 30
+expect visible completePanel
 )";
 
 bd::Session::Options options(const bd::TempFolder& folder) {

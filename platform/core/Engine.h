@@ -134,6 +134,9 @@ class Engine {
     // a system caching what takes part (the physics world) knows to look again.
     std::uint64_t structureVersion() const { return structureVersion_; }
     void noteStructureChange() { ++structureVersion_; }
+    // Grows with every pose write to an object that is watched (SceneObject::watchPose).
+    std::uint64_t watchedPoseWrites() const { return watchedPoseWrites_; }
+    void noteWatchedPoseWrite() { ++watchedPoseWrites_; }
 
     std::size_t updateCount() const { return updates_.size() - updateHoles_; }
 
@@ -159,6 +162,7 @@ class Engine {
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
     PhysicsStep* physics_ = nullptr;
     std::uint64_t structureVersion_ = 0;
+    std::uint64_t watchedPoseWrites_ = 0;
     RenderStep* renderer_ = nullptr;
     SequenceScheduler sequences_;
     DelayedCalls delayedCalls_;

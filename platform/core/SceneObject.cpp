@@ -62,14 +62,23 @@ std::uint64_t SceneObject::poseStamp() const {
     return stamp;
 }
 
+// Watching marks the ancestors too, since their writes move this object as well.
+void SceneObject::watchPose() {
+    for (SceneObject* o = this; o && !o->poseWatched_; o = o->parent_) o->poseWatched_ = true;
+}
+
+void SceneObject::noteWatchedPoseWrite() {
+    engine_->noteWatchedPoseWrite();
+}
+
 void SceneObject::setPosition(Vec3 world) {
-    ++poseWrites_;
+    notePoseWrite();
     localPosition_ =
         parent_ ? parent_->rotation().inverse().rotate(world - parent_->position()) : world;
 }
 
 void SceneObject::setRotation(Quat world) {
-    ++poseWrites_;
+    notePoseWrite();
     localRotation_ = parent_ ? parent_->rotation().inverse() * world : world;
 }
 

@@ -49,8 +49,8 @@ class SceneObject {
 
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p, ++poseWrites_; }
-    void setLocalRotation(Quat r) { localRotation_ = r, ++poseWrites_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p, notePoseWrite(); }
+    void setLocalRotation(Quat r) { localRotation_ = r, notePoseWrite(); }
     Vec3 position() const;
     Quat rotation() const;
     void setPosition(Vec3 world);
@@ -58,6 +58,9 @@ class SceneObject {
     // Grows with every write of this object's pose or an ancestor's: what a cached world
     // pose is checked against, since the chain of parents never changes.
     std::uint64_t poseStamp() const;
+    // From now on a pose write to this object or an ancestor also counts in the engine's
+    // watched pose writes (for systems that keep world poses of objects that rarely move).
+    void watchPose();
 
     template <class T, class... Args>
     T& addComponent(Args&&... args);
@@ -85,6 +88,11 @@ class SceneObject {
     friend class SceneManager;
 
     void attach(std::unique_ptr<Component> component);
+    void notePoseWrite() {
+        ++poseWrites_;
+        if (poseWatched_) noteWatchedPoseWrite();
+    }
+    void noteWatchedPoseWrite();
     void attachBehaviour(Behaviour& behaviour, bool wantsUpdate, bool wantsLateUpdate);
 
     Engine* engine_;
@@ -99,6 +107,7 @@ class SceneObject {
     Vec3 localPosition_;
     Quat localRotation_;
     std::uint64_t poseWrites_ = 0;
+    bool poseWatched_ = false;
     Lifetime lifetime_;
 };
 

@@ -46,6 +46,9 @@ class Collider : public Component {
         return placedBounds_;
     }
 
+    // Whether the local shape differs from the one the kept world shape was made from.
+    bool localShapeChanged() const { return !placed_ || !(localShape() == placedLocal_); }
+
   protected:
     // The local description the world shape is made from (centre, then size or radius).
     struct LocalShape {

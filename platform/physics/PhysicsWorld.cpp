@@ -96,33 +96,50 @@ void PhysicsWorld::refreshParticipants() const {
 
 void PhysicsWorld::gatherCandidates() {
     refreshParticipants();
-    // Ray casts refresh the list too; the sorted lists must follow whichever did.
-    if (seenStructure_ != sortedStructure_ || seenVersion_ != sortedVersion_) fixedDirty_ = true;
-    movers_.clear();
-    std::size_t fixed = 0;
-    for (const Participant& p : participants_) {
-        const Aabb& bounds = p.collider->placedBounds();
-        if (p.body) {
-            if (shapeUsable(*p.collider, bounds))
-                movers_.push_back({bounds, &p.collider->placedShape(), p.collider, p.body});
-            continue;
+    // Ray casts refresh the list too; the grids must follow whichever did.
+    if (seenStructure_ != sortedStructure_ || seenVersion_ != sortedVersion_) {
+        fixedDirty_ = true;
+        fixed_.clear();
+        moving_.clear();
+        for (const Participant& p : participants_) {
+            if (p.body) {
+                moving_.push_back(p);
+            } else {
+                fixed_.push_back({p.collider, p.collider->placedBounds(), p.collider->isTrigger});
+                p.collider->object().watchPose();
+            }
         }
-        // A fixed collider that moved, resized or turned trigger or solid sorts them again.
-        if (fixed >= fixedBoundsSeen_.size()) {
-            fixedBoundsSeen_.push_back(bounds);
-            fixedTriggerSeen_.push_back(p.collider->isTrigger);
-            fixedDirty_ = true;
-        } else if (!(fixedBoundsSeen_[fixed] == bounds) ||
-                   fixedTriggerSeen_[fixed] != p.collider->isTrigger) {
-            fixedBoundsSeen_[fixed] = bounds;
-            fixedTriggerSeen_[fixed] = p.collider->isTrigger;
-            fixedDirty_ = true;
-        }
-        ++fixed;
     }
-    fixedBoundsSeen_.resize(fixed);
-    fixedTriggerSeen_.resize(fixed);
+    movers_.clear();
+    for (const Participant& p : moving_) {
+        const Aabb& bounds = p.collider->placedBounds();
+        if (shapeUsable(*p.collider, bounds))
+            movers_.push_back({bounds, &p.collider->placedShape(), p.collider, p.body});
+    }
+    // Fixed colliders are watched: while no watched pose was written none of them moved,
+    // and only a few are looked at per step for a change of size or of trigger.
+    const std::uint64_t writes = engine_.watchedPoseWrites();
+    if (writes != seenPoseWrites_ || fixedDirty_) {
+        seenPoseWrites_ = writes;
+        for (Fixed& f : fixed_) checkFixed(f);
+    } else if (!fixed_.empty()) {
+        for (std::size_t n = 0; n < std::min(kFixedChecksPerStep, fixed_.size()); ++n) {
+            nextCheck_ = (nextCheck_ + 1) % fixed_.size();
+            Fixed& f = fixed_[nextCheck_];
+            if (f.trigger != f.collider->isTrigger || f.collider->localShapeChanged())
+                checkFixed(f);
+        }
+    }
     if (fixedDirty_) sortFixed();
+}
+
+// A fixed collider that moved, resized or turned trigger or solid sorts them again.
+void PhysicsWorld::checkFixed(Fixed& f) {
+    const Aabb& bounds = f.collider->placedBounds();
+    if (f.bounds == bounds && f.trigger == f.collider->isTrigger) return;
+    f.bounds = bounds;
+    f.trigger = f.collider->isTrigger;
+    fixedDirty_ = true;
 }
 
 bool PhysicsWorld::shapeUsable(Collider& collider, const Aabb& bounds) const {
@@ -136,52 +153,78 @@ bool PhysicsWorld::shapeUsable(Collider& collider, const Aabb& bounds) const {
     return false;
 }
 
-namespace {
-
-float along(Vec3 v, int axis) {
-    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
-}
-
-// The axis along which the colliders' centres spread widest: a route laid out along z
-// would make a sweep along x look at nearly every collider.
-int widestAxis(const std::vector<PhysicsWorld::Candidate>& candidates) {
-    if (candidates.empty()) return 0;
-    Vec3 lo = (candidates[0].bounds.min + candidates[0].bounds.max) * 0.5f, hi = lo;
-    for (const auto& c : candidates) {
-        const Vec3 mid = (c.bounds.min + c.bounds.max) * 0.5f;
-        lo = {std::min(lo.x, mid.x), std::min(lo.y, mid.y), std::min(lo.z, mid.z)};
-        hi = {std::max(hi.x, mid.x), std::max(hi.y, mid.y), std::max(hi.z, mid.z)};
-    }
-    const Vec3 spread = hi - lo;
-    if (spread.x >= spread.y && spread.x >= spread.z) return 0;
-    return spread.y >= spread.z ? 1 : 2;
-}
-
-}  // namespace
 
 void PhysicsWorld::sortFixed() {
     fixedDirty_ = false;
     sortedStructure_ = seenStructure_;
     sortedVersion_ = seenVersion_;
-    fixedAll_.clear();
-    fixedTriggers_.clear();
-    for (const Participant& p : participants_) {
-        if (p.body || !shapeUsable(*p.collider, p.collider->placedBounds())) continue;
-        fixedAll_.push_back({p.collider->placedBounds(), &p.collider->placedShape(), p.collider,
-                             nullptr});
+    for (FixedGrid* grid : {&fixedAll_, &fixedTriggers_}) grid->clear();
+    for (const Fixed& f : fixed_) {
+        if (!shapeUsable(*f.collider, f.collider->placedBounds())) continue;
+        const Candidate c{f.collider->placedBounds(), &f.collider->placedShape(), f.collider,
+                          nullptr};
+        fixedAll_.add(c);
+        if (c.collider->isTrigger) fixedTriggers_.add(c);
     }
-    axis_ = widestAxis(fixedAll_);
-    const int axis = axis_;
-    std::sort(fixedAll_.begin(), fixedAll_.end(), [axis](const Candidate& a, const Candidate& b) {
-        return along(a.bounds.min, axis) < along(b.bounds.min, axis);
-    });
-    fixedAllReach_ = fixedTriggerReach_ = 0;
-    for (const Candidate& c : fixedAll_) {
-        const float reach = along(c.bounds.max, axis) - along(c.bounds.min, axis);
-        fixedAllReach_ = std::max(fixedAllReach_, reach);
-        if (!c.collider->isTrigger) continue;
-        fixedTriggers_.push_back(c);
-        fixedTriggerReach_ = std::max(fixedTriggerReach_, reach);
+}
+
+namespace {
+long long cellKey(int x, int z) {
+    return (static_cast<long long>(x) << 32) ^ static_cast<long long>(static_cast<unsigned>(z));
+}
+int cellOf(float v) {
+    return static_cast<int>(std::floor(v / 16.0f));
+}
+}  // namespace
+
+void PhysicsWorld::FixedGrid::clear() {
+    items.clear();
+    cells.clear();
+    large.clear();
+    marks.clear();
+}
+
+// Each fixed collider sits in every 16 m cell of the ground plan its bounds cover; the few
+// that would cover many (the ground, a long road) are looked at always instead.
+void PhysicsWorld::FixedGrid::add(const Candidate& c) {
+    const int x0 = cellOf(c.bounds.min.x), x1 = cellOf(c.bounds.max.x);
+    const int z0 = cellOf(c.bounds.min.z), z1 = cellOf(c.bounds.max.z);
+    if (static_cast<long long>(x1 - x0 + 1) * (z1 - z0 + 1) > kMostCells) {
+        large.push_back(c);
+        return;
+    }
+    const auto index = static_cast<std::uint32_t>(items.size());
+    items.push_back(c);
+    marks.push_back(0);
+    for (int x = x0; x <= x1; ++x)
+        for (int z = z0; z <= z1; ++z) cells[cellKey(x, z)].push_back(index);
+}
+
+template <class F>
+void PhysicsWorld::FixedGrid::forRange(const Aabb& near, F visit) const {
+    for (const Candidate& c : large) visit(c);
+    if (items.empty()) return;
+    const int x0 = cellOf(near.min.x), x1 = cellOf(near.max.x);
+    const int z0 = cellOf(near.min.z), z1 = cellOf(near.max.z);
+    // A query wider than the grid is worth (a long ray) visits every collider once.
+    if (static_cast<long long>(x1 - x0 + 1) * (z1 - z0 + 1) > static_cast<long long>(items.size())) {
+        for (const Candidate& c : items) visit(c);
+        return;
+    }
+    if (++stamp == 0) {
+        std::fill(marks.begin(), marks.end(), 0);
+        stamp = 1;
+    }
+    for (int x = x0; x <= x1; ++x) {
+        for (int z = z0; z <= z1; ++z) {
+            const auto found = cells.find(cellKey(x, z));
+            if (found == cells.end()) continue;
+            for (const std::uint32_t i : found->second) {
+                if (marks[i] == stamp) continue;
+                marks[i] = stamp;
+                visit(items[i]);
+            }
+        }
     }
 }
 
@@ -195,22 +238,12 @@ void PhysicsWorld::meet(const Candidate& a, const Candidate& b) {
     overlaps_.push_back({low.collider->id_, high.collider->id_, low.collider, high.collider});
 }
 
-// The fixed colliders sorted by where they begin along the axis: those that can reach the
-// mover begin no earlier than the longest extent before it, and no later than its end.
-void PhysicsWorld::meetFixed(const Candidate& mover, const std::vector<Candidate>& fixed) {
-    if (fixed.empty()) return;
-    const float reach = &fixed == &fixedAll_ ? fixedAllReach_ : fixedTriggerReach_;
-    const float from = along(mover.bounds.min, axis_) - reach;
-    const float to = along(mover.bounds.max, axis_);
-    auto it = std::lower_bound(fixed.begin(), fixed.end(), from,
-                               [this](const Candidate& c, float v) {
-                                   return along(c.bounds.min, axis_) < v;
-                               });
-    for (; it != fixed.end() && along(it->bounds.min, axis_) <= to; ++it) meet(mover, *it);
+void PhysicsWorld::meetFixed(const Candidate& mover, const FixedGrid& fixed) {
+    fixed.forRange(mover.bounds, [&](const Candidate& c) { meet(mover, c); });
 }
 
 // Only pairs with a body on one side and a trigger on one side can fire: moving colliders
-// meet the fixed ones through the sorted lists, and each other directly (there are few).
+// meet the fixed ones through the grids, and each other directly (there are few).
 // The pairs come out ordered by their ids whatever the order they were found in.
 void PhysicsWorld::findOverlaps() {
     overlaps_.clear();
@@ -279,23 +312,18 @@ bool PhysicsWorld::sortedFresh() const {
     return !fixedDirty_ && sortedStructure_ == seenStructure_ && sortedVersion_ == seenVersion_;
 }
 
-// Between steps the sorted fixed list stands for the fixed colliders as of the last step,
+// Between steps the grid stands for the fixed colliders as of the last step,
 // which is where they still are unless something moved one; moving colliders are few and
 // are all visited.
 template <class F>
-void PhysicsWorld::visitNear(float lo, float hi, F visit) const {
+void PhysicsWorld::visitNear(const Aabb& near, F visit) const {
     refreshParticipants();
     if (!sortedFresh()) {
-        for (const Participant& p : participants_) visit(*p.collider, p.body);
+        for (const Participant& p : participants_) visit(*p.collider, p.body, nullptr);
         return;
     }
-    auto it = std::lower_bound(fixedAll_.begin(), fixedAll_.end(), lo - fixedAllReach_,
-                               [this](const Candidate& c, float v) {
-                                   return along(c.bounds.min, axis_) < v;
-                               });
-    for (; it != fixedAll_.end() && along(it->bounds.min, axis_) <= hi; ++it)
-        visit(*it->collider, static_cast<Body*>(nullptr));
-    for (const Candidate& m : movers_) visit(*m.collider, m.body);
+    fixedAll_.forRange(near, [&](const Candidate& c) { visit(*c.collider, nullptr, &c); });
+    for (const Candidate& m : movers_) visit(*m.collider, m.body, nullptr);
 }
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,
@@ -306,16 +334,21 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Layer
     const Vec3 dir = direction * (1.0f / length);
     const Collider* bestCollider = nullptr;
     RayContact best{std::numeric_limits<float>::infinity(), {}};
-    const float a = along(origin, axis_);
-    const float b = std::isfinite(maxDistance) ? along(origin + dir * maxDistance, axis_)
-                                               : std::copysign(std::numeric_limits<float>::infinity(),
-                                                           along(dir, axis_));
-    visitNear(std::min(a, b), std::max(a, b), [&](Collider& collider, const Body*) {
+    // The ray's reach; an endless ray reaches everywhere it points.
+    const float far = std::isfinite(maxDistance) ? maxDistance : 1e30f;
+    const Vec3 end = origin + dir * far;
+    const Aabb reach{
+        {std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)},
+        {std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)}};
+    const bool bounded = std::isfinite(maxDistance);
+    visitNear(reach, [&](Collider& collider, const Body*, const Candidate* fixed) {
         Collider* c = &collider;
         if (c->isTrigger || !layerUsable(*c)) return;
         if ((layerMask & (LayerMask{1} << c->layer)) == 0) return;
-        const WorldShape& shape = c->placedShape();
-        if (!shapeUsable(*c, c->placedBounds())) return;
+        // A fixed collider as the last step placed it, rejected by its bounds first.
+        if (fixed && bounded && !fixed->bounds.overlaps(reach)) return;
+        const WorldShape& shape = fixed ? *fixed->shape : c->placedShape();
+        if (!fixed && !shapeUsable(*c, c->placedBounds())) return;
         const auto contact = intersectRay(shape, origin, dir, maxDistance);
         if (!contact) return;
         // Equal distances go to the earlier collider, so the answer never depends on the
@@ -339,11 +372,11 @@ void PhysicsWorld::overlapSolids(const WorldShape& shape, const Body* ignore,
     const Aabb bounds = boundsOf(shape);
     if (!isFinite(bounds)) return;
     const std::size_t first = out.size();
-    visitNear(along(bounds.min, axis_), along(bounds.max, axis_), [&](Collider& c, const Body* body) {
+    visitNear(bounds, [&](Collider& c, const Body* body, const Candidate* fixed) {
         if (c.isTrigger || (ignore && body == ignore)) return;
-        const Aabb& other = c.placedBounds();
-        if (!isFinite(other) || !bounds.overlaps(other) || !overlaps(shape, c.placedShape()))
-            return;
+        const Aabb& other = fixed ? fixed->bounds : c.placedBounds();
+        if (!isFinite(other) || !bounds.overlaps(other)) return;
+        if (!overlaps(shape, fixed ? *fixed->shape : c.placedShape())) return;
         out.push_back(&c);
     });
     std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -80,12 +81,24 @@ class PhysicsWorld : public PhysicsStep {
     void gatherCandidates();
     void sortFixed();
     void findOverlaps();
-    void meetFixed(const Candidate& mover, const std::vector<Candidate>& fixed);
+    // Fixed colliders in cells of the ground plan, and the long ones apart.
+    struct FixedGrid {
+        std::vector<Candidate> items, large;
+        std::unordered_map<long long, std::vector<std::uint32_t>> cells;
+        mutable std::vector<std::uint32_t> marks;  // visited in the query of this stamp
+        mutable std::uint32_t stamp = 0;
+        void clear();
+        void add(const Candidate& c);
+        template <class F>
+        void forRange(const Aabb& near, F visit) const;
+    };
+    static constexpr long long kMostCells = 64;
+    void meetFixed(const Candidate& mover, const FixedGrid& fixed);
     void meet(const Candidate& a, const Candidate& b);
-    // Calls `visit` with every collider taking part whose bounds may reach [lo, hi] along the
-    // sorted axis (all of them when the sorted lists are not up to date).
+    // Calls `visit` with every collider taking part whose bounds may reach `near` on the
+    // ground plan (all of them when the grids are not up to date).
     template <class F>
-    void visitNear(float lo, float hi, F visit) const;
+    void visitNear(const Aabb& near, F visit) const;
     bool sortedFresh() const;
     void collectEvents();
     void deliverEvents();
@@ -110,17 +123,24 @@ class PhysicsWorld : public PhysicsStep {
     mutable std::uint64_t seenStructure_ = ~std::uint64_t{0};
     mutable std::uint64_t seenVersion_ = ~std::uint64_t{0};
 
-    // Colliders without a body never meet each other, so the fixed ones are kept sorted
-    // along one axis and sorted again only when one of them moved or changed; the solid
+    // Colliders without a body never meet each other, so the fixed ones are kept filed in a
+    // grid and filed again only when one of them moved or changed; the solid
     // ones are looked at only by moving triggers.
+    struct Fixed {
+        Collider* collider;
+        Aabb bounds;  // as last sorted
+        bool trigger;
+    };
+    static constexpr std::size_t kFixedChecksPerStep = 64;
+    void checkFixed(Fixed& f);
+    std::vector<Fixed> fixed_;
+    std::vector<Participant> moving_;
+    std::uint64_t seenPoseWrites_ = ~std::uint64_t{0};
+    std::size_t nextCheck_ = 0;
     std::vector<Candidate> movers_;
-    std::vector<Candidate> fixedTriggers_;
-    std::vector<Candidate> fixedAll_;
-    std::vector<Aabb> fixedBoundsSeen_;
-    std::vector<bool> fixedTriggerSeen_;
-    float fixedTriggerReach_ = 0, fixedAllReach_ = 0;  // the longest extent along the axis
+    FixedGrid fixedTriggers_;
+    FixedGrid fixedAll_;
     std::uint64_t sortedStructure_ = ~std::uint64_t{0}, sortedVersion_ = ~std::uint64_t{0};
-    int axis_ = 0;
     bool fixedDirty_ = true;
 
     // Scratch kept between steps so that a step allocates nothing once warmed up.
