@@ -4,6 +4,7 @@
 #include "content/BuildList.h"
 #include "platform/core/LocalClock.h"
 #include "platform/sdk/MobileAds.h"
+#include "platform/ui/InputField.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Layout.h"
@@ -94,6 +95,33 @@ TEST_F(GameScreensTest, APlayerClicksFromTheSplashIntoTheGame) {
     waitForScene("GamePlay", 9);
     runSeconds(1);
     screenshot("gameplay");
+}
+
+TEST_F(GameScreensTest, APlayerTypesTheirNameIntoTheProfile) {
+    waitForScene("MainMenu", 11);
+    runSeconds(0.5);
+    click("ProfileB");
+    SceneObject* field = engine.find("firstNameInput");
+    ASSERT_NE(field, nullptr);
+    const auto* placed = painter->layout().find(*field);
+    ASSERT_NE(placed, nullptr);
+    tap(placed->rect.centerX(), placed->rect.centerY());
+    EXPECT_TRUE(painter->wantsKeyboard());
+    painter->typeText("Zoë");
+    painter->key(InterfacePainter::Key::Backspace);
+    painter->typeText("e Ann");
+    frame();
+    screenshot("profile-typing");
+    EXPECT_EQ(field->getComponent<InputField>()->text(), "Zoe Ann");
+    // The typed name is drawn in the field: dark strokes on its white.
+    const auto rgb = pixels();
+    const auto ink = [](int r, int g, int b) { return r + g + b < 200; };
+    const UiRect& r = placed->rect;
+    EXPECT_GT(shareOf(rgb, width, static_cast<int>(r.x0), static_cast<int>(r.y0),
+                      static_cast<int>(r.centerX()), static_cast<int>(r.y1), ink),
+              0.02);
+    painter->key(InterfacePainter::Key::Enter);
+    EXPECT_FALSE(painter->wantsKeyboard());
 }
 
 // Straight into the gameplay scene, the intro skipped and the driving controls up, as
