@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "content/sounds/Effects.h"
@@ -24,6 +25,10 @@ class AudioOutputTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { WaveCapture::configure(); }
 
+  public:
+    using Desc = AudioOutputDesc;
+
+  protected:
     // The game's clips, made in memory once for the whole suite.
     static AudioOutputDesc gameDesc() {
         static auto cache =
@@ -120,6 +125,46 @@ TEST_P(LoudMoment, TheMixCapturedFromTheOutputClipsOnlyWithoutItsHeadroomAndLimi
 INSTANTIATE_TEST_SUITE_P(Mix, LoudMoment,
                          ::testing::Values(LimiterCase{0, true, false},
                                            LimiterCase{1, false, true}));
+
+// The loudest sample of a capture of the horn played at these volumes.
+int hornPeak(AudioOutputTest::Desc desc, GamePlayRun& run, float global, float own,
+             const std::function<void(AudioOutput&, double)>& play) {
+    SoundSource* horn = run.gm().horns.at(1);
+    {
+        AudioOutput out(run.engine, desc);
+        if (!out.open()) return -1;
+        run.engine.service<AudioMixer>().setVolume(global);
+        horn->volume = own;
+        horn->play();
+        play(out, 0.6);
+        horn->stop();
+        out.update();
+    }
+    int loudest = 0;
+    for (std::int16_t s : WaveCapture::read(WaveCapture::captureFile())) {
+        loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+    }
+    return loudest;
+}
+
+TEST_F(AudioOutputTest, AHornIsAsLoudAsItsOwnVolumeTimesTheGlobalVolume) {
+    run.startLevel(mode::City, 0);
+    const auto desc = gameDesc();
+    ASSERT_TRUE(desc.clips(run.gm().horns.at(1)->clip));
+    auto play = [this](AudioOutput& out, double s) { playInRealTime(out, s); };
+    const int full = hornPeak(desc, run, 1, 1, play);
+    ASSERT_GT(full, 3000);
+    // The arrival mutes the game through the global volume; a source can be turned down
+    // alone; the two multiply.
+    struct Case {
+        float global, own;
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 0}, Case{0.5f, 1}, Case{1, 0.5f}, Case{0.5f, 0.5f}}) {
+        const double expected = full * c.global * c.own;
+        EXPECT_NEAR(hornPeak(desc, run, c.global, c.own, play), expected, 0.05 * full + 3)
+            << "global " << c.global << ", own " << c.own;
+    }
+}
 
 TEST_F(AudioOutputTest, AVoiceSoundsWhileItsSourcePlaysAndGoesWhenItStopsOrEnds) {
     run.startLevel(mode::City, 0);

@@ -142,6 +142,7 @@ void AudioOutput::start(Voice& voice, SoundSource& source) {
     if (!voice.al) return;
     alSourceStop(voice.al);
     alSourcei(voice.al, AL_BUFFER, static_cast<ALint>(buffer));
+    voice.seamless = loops;
     alSourcei(voice.al, AL_LOOPING, loops || source.loop ? AL_TRUE : AL_FALSE);
     // The game's clock says how far into the clip the source is; a loop made shorter than
     // its clip is that far into its own round.
@@ -175,7 +176,11 @@ void AudioOutput::update() {
             start(*it, *source);
         }
         it->seen = true;
-        if (it->al) alSourcef(it->al, AL_GAIN, std::clamp(source->volume, 0.0f, 1.0f));
+        if (it->al) {
+            alSourcef(it->al, AL_GAIN, std::clamp(source->volume, 0.0f, 1.0f));
+            // The game may set or clear a source's loop while it plays.
+            alSourcei(it->al, AL_LOOPING, it->seamless || source->loop ? AL_TRUE : AL_FALSE);
+        }
     }
     // What the mixer no longer lists has stopped, ended or gone with its object.
     std::erase_if(voices_, [this](const Voice& v) {

@@ -74,7 +74,8 @@ class AudioOutput {
     struct Voice {
         Handle<SoundSource> source;
         unsigned long long plays = 0;
-        unsigned int al = 0;  // 0: a source whose clip has no samples, heard as silence
+        unsigned int al = 0;    // 0: a source whose clip has no samples, heard as silence
+        bool seamless = false;  // its samples are a loop of their own
         bool seen = false;
     };
     unsigned int bufferFor(const SoundClip& clip, bool& loops);
