@@ -5,6 +5,7 @@
 #include "content/GamePlayParts.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/kits/DriverViews.h"
 #include "platform/kits/Speedometer.h"
 #include "platform/media/SoundSource.h"
 #include "platform/ui/Button.h"
@@ -67,6 +68,9 @@ void addDrivingControls(GamePlayBuild& build, SceneObject& canvas) {
     button(ui, "HeadLightOnButton", "Lights on").addOnClick(gm, "HeadLightOn");
     button(ui, "HeadLightOffButton", "Lights off").addOnClick(gm, "HeadLightOff");
     button(ui, "ControlChangeButton", "Change control").addOnClick(gm, "ControlChang");
+    // The chase view or the driver's seat.
+    if (DriverViews* views = gm.cameraFocus ? gm.cameraFocus->getComponent<DriverViews>() : nullptr)
+        button(ui, "ViewButton", "View").addOnClick(*views, "ToggleView");
 
     SceneObject& options = panel(ui, "OptionsPanel", true);
     button(options, "SteeringButton", "Steering wheel").addOnClick(gm, "Steering");

@@ -92,6 +92,12 @@ void WorldLooks::show(WeatherShow weather) {
         p.ground->color = scaled(p.ground->color, 0.8f);
         p.dirt->color = p.mud->color;
         p.marking->color = scaled(p.marking->color, 0.8f);
+    } else if (weather == WeatherShow::Night) {
+        // The presets keep much of the daylight's ambient light: the world itself darkens,
+        // so that lit windows and lamps stand out.
+        for (const Base& b : weathered_) {
+            if (b.material != p.lamp) b.material->color = scaled(b.dry, 0.4f);
+        }
     } else if (weather == WeatherShow::Snow) {
         for (Material* m : {p.ground, p.pavement, p.roof, p.dirt}) m->color = kSnow;
         for (Material* m : {p.asphalt, p.depot}) m->color = towards(m->color, kSnow, 0.55f);

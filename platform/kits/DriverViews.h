@@ -19,7 +19,9 @@ class DriverViews : public Behaviour {
     enum class View { Chase, Cab };
 
     SceneObject* camera = nullptr;    // the driving camera, a child of this object
-    Vec3 seat{-0.6f, 2.5f, 5.2f};     // the driver's eyes, in the vehicle's frame
+    // The driver's eyes, in the vehicle's frame: just ahead of a 12 m bus's windscreen, so
+    // the bus's own body does not fill the view.
+    Vec3 seat{-0.6f, 2.3f, 6.15f};
     float lookDegrees = 75;
     float chaseDistance = 12.4f;
     float chaseHeight = 2.59f;

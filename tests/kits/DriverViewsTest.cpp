@@ -63,12 +63,12 @@ TEST_F(DriverViewsTest, TheToggleTakesTheCameraToTheDriversSeatAndBack) {
     host.runFrames(1);
     EXPECT_EQ(views->view(), DriverViews::View::Cab);
     // The seat is left of the centre line and ahead: in a bus facing +X, left is +Z.
-    expectNear(camera->position(), Vec3{100, 0, 50} + Vec3{5.2f, 2.5f, 0.6f}, "seat");
+    expectNear(camera->position(), Vec3{100, 0, 50} + Vec3{6.15f, 2.3f, 0.6f}, "seat");
     expectNear(forward(), {1, 0, 0}, "ahead");
 
     bus->setPosition({120, 0, 50});
     host.runFrames(1);
-    expectNear(camera->position(), Vec3{125.2f, 2.5f, 50.6f}, "the seat moves with the bus");
+    expectNear(camera->position(), Vec3{126.15f, 2.3f, 50.6f}, "the seat moves with the bus");
 
     views->ToggleView();
     host.runFrames(1);

@@ -104,6 +104,7 @@ TEST(LevelWorldScene, TheWeatherShowsOnTheWorld) {
 
     gm.Night();
     EXPECT_FALSE(isBlack(windows.emission));
+    EXPECT_LT(street.material->color.r, dryRoad.r * 0.5f);  // the streets darken at night
 
     gm.Rain();
     EXPECT_TRUE(isBlack(windows.emission));
