@@ -18,7 +18,26 @@ namespace {
 
 // Written into the file header so that a file of ours is told apart from any other database.
 constexpr long long applicationId = 0x42445046;  // "BDPF"
-constexpr long long schemaVersion = 1;
+// 1: the table without constraints; 2: the same columns as a STRICT table whose CHECK
+// admits only rows this build writes. A file of version 1 is moved to 2 when it is opened
+// for writing, and read as it is otherwise.
+constexpr long long schemaVersion = 2;
+constexpr long long firstSchemaVersion = 1;
+
+// A row this build could have written, as SQL: one expression serves as the table's CHECK
+// and to judge the rows of a version-1 file, which has no such constraint. The kinds are
+// those of StoredKind; never renumber them.
+#define BD_VALID_ROW                                                                         \
+    "((kind = 1 AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647)" \
+    " OR (kind = 2 AND typeof(value) = 'integer' AND value BETWEEN 0 AND 4294967295)"        \
+    " OR (kind = 3 AND typeof(value) = 'text'))"
+constexpr const char* createTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+    " value ANY NOT NULL, CHECK " BD_VALID_ROW ") STRICT, WITHOUT ROWID";
+constexpr const char* firstInvalidRow =
+    "SELECT key FROM prefs WHERE typeof(key) <> 'text' OR typeof(kind) <> 'integer'"
+    " OR NOT " BD_VALID_ROW " LIMIT 1";
+#undef BD_VALID_ROW
 // Long enough to ride out another process's commit, short enough not to stall a frame badly.
 constexpr int busyTimeoutMs = 100;
 // Writes do not checkpoint on their own (that syncs, a dropped frame); saves do. A run that
@@ -111,30 +130,17 @@ int queryText(sqlite3* db, const char* sql, std::string& out) {
     return rc;
 }
 
-// Turns one row into a value; false when the row is not one this build could have written.
-bool decodeRow(sqlite3_stmt* row, PrefValue& value) {
-    if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return false;
-    const int valueType = sqlite3_column_type(row, 2);
+// One row as a value; the row is one this build writes (the table's CHECK, or the check of a
+// version-1 file's rows, made sure of that).
+PrefValue decodeRow(sqlite3_stmt* row) {
     const sqlite3_int64 number = sqlite3_column_int64(row, 2);
     switch (sqlite3_column_int64(row, 1)) {
         case storedInt:
-            if (valueType != SQLITE_INTEGER || number < std::numeric_limits<std::int32_t>::min() ||
-                number > std::numeric_limits<std::int32_t>::max())
-                return false;
-            value = static_cast<std::int32_t>(number);
-            return true;
+            return static_cast<std::int32_t>(number);
         case storedFloat:
-            if (valueType != SQLITE_INTEGER || number < 0 ||
-                number > std::numeric_limits<std::uint32_t>::max())
-                return false;
-            value = FloatBits{static_cast<std::uint32_t>(number)};
-            return true;
-        case storedString:
-            if (valueType != SQLITE_TEXT) return false;
-            value = columnText(row, 2);
-            return true;
+            return FloatBits{static_cast<std::uint32_t>(number)};
         default:
-            return false;
+            return columnText(row, 2);
     }
 }
 
@@ -242,22 +248,39 @@ PrefDatabaseOpen PrefDatabase::readAll(PrefMap& values, bool& fresh) {
     fresh = appId == 0 && version == 0 && objects == 0;
     if (fresh) return {};
     if (appId != applicationId) return {PrefDatabaseStatus::Damaged, "not a preference database"};
-    if (version != schemaVersion)
+    if (version != schemaVersion && version != firstSchemaVersion)
         return {PrefDatabaseStatus::Damaged, "preference schema version " +
                                                  std::to_string(version) + ", this build reads " +
                                                  std::to_string(schemaVersion)};
+    storedVersion_ = version;
+    if (version == schemaVersion) {
+        // Our header and version over another table would bypass the CHECK.
+        std::string table;
+        const int rc = queryText(
+            db_, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", table);
+        if (rc != SQLITE_OK && !meansDamage(rc)) return failure(rc, "reading the schema");
+        if (rc != SQLITE_OK || table != createTable)
+            return {PrefDatabaseStatus::Damaged, "the prefs table is not this build's"};
+    }
+    // Rows that slipped past the CHECK (a tool that ignored it) or a version-1 file's rows.
+    {
+        sqlite3_stmt* raw = nullptr;
+        int rc = sqlite3_prepare_v2(db_, firstInvalidRow, -1, &raw, nullptr);
+        Statement bad(raw);
+        if (rc != SQLITE_OK) return failure(rc, "reading the rows");
+        rc = sqlite3_step(raw);
+        if (rc == SQLITE_ROW)
+            return {PrefDatabaseStatus::Damaged,
+                    "row of key \"" + columnText(raw, 0) + "\" does not fit the schema"};
+        if (rc != SQLITE_DONE) return failure(rc, "reading the rows");
+    }
 
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &raw, nullptr);
     Statement rows(raw);
     if (rc != SQLITE_OK) return failure(rc, "reading the rows");
-    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-        PrefValue value;
-        if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT || !decodeRow(rows.get(), value))
-            return {PrefDatabaseStatus::Damaged,
-                    "row of key \"" + columnText(rows.get(), 0) + "\" does not fit the schema"};
-        values.insert_or_assign(columnText(rows.get(), 0), std::move(value));
-    }
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW)
+        values.insert_or_assign(columnText(rows.get(), 0), decodeRow(rows.get()));
     if (rc != SQLITE_DONE) return failure(rc, "reading the rows");
     return {};
 }
@@ -286,16 +309,26 @@ PrefDatabaseOpen PrefDatabase::prepareForWrites(bool fresh) {
         sqlite3_wal_hook(db_, walHook, &walPages_);
     }
     if (fresh) {
-        const std::string schema =
-            "BEGIN;"
-            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
-            " value NOT NULL) WITHOUT ROWID;"
-            "PRAGMA application_id=" +
-            std::to_string(applicationId) +
-            ";PRAGMA user_version=" + std::to_string(schemaVersion) + ";COMMIT;";
+        const std::string schema = std::string("BEGIN;") + createTable +
+                                   ";PRAGMA application_id=" + std::to_string(applicationId) +
+                                   ";PRAGMA user_version=" + std::to_string(schemaVersion) +
+                                   ";COMMIT;";
         if (const int rc = exec(schema.c_str()); rc != SQLITE_OK) {
             exec("ROLLBACK");
             return failure(rc, "creating the schema");
+        }
+    } else if (storedVersion_ == firstSchemaVersion) {
+        // The rows were judged valid on reading, so the copy under the CHECK cannot fail on
+        // them; the whole move is one transaction, so a failure leaves version 1 as it was.
+        const std::string move = std::string("BEGIN;") + "ALTER TABLE prefs RENAME TO prefs_1;" +
+                                 createTable +
+                                 ";INSERT INTO prefs(key, kind, value)"
+                                 " SELECT key, kind, value FROM prefs_1;"
+                                 "DROP TABLE prefs_1;PRAGMA user_version=" +
+                                 std::to_string(schemaVersion) + ";COMMIT;";
+        if (const int rc = exec(move.c_str()); rc != SQLITE_OK) {
+            exec("ROLLBACK");
+            return failure(rc, "moving the file to this build's schema");
         }
     }
     const char* upsert =

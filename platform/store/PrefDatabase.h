@@ -71,7 +71,8 @@ class PrefDatabase {
     std::filesystem::path folder_;
     bool folderSynced_ = false;
     bool wal_ = false;
-    int walPages_ = 0;  // pages in the WAL after the last commit (SQLite's WAL hook)
+    int walPages_ = 0;
+    long long storedVersion_ = 0;  // the schema version of the file as it was read  // pages in the WAL after the last commit (SQLite's WAL hook)
 };
 
 }  // namespace bd

@@ -127,6 +127,22 @@ INSTANTIATE_TEST_SUITE_P(Store, AfterAReadOnlyRun,
                                            ReadOnlyRun{"OfAPlainRead", false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(StoreTest, AReadOnlyFileOfTheFirstSchemaIsReadAsItIs) {
+    std::filesystem::copy_file(schemaOneFile(), file());
+    const auto path = file();
+    const std::string before = readBytes(path);
+    const std::string found = asPlayer(folder, [&] {
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+        Log quiet;
+        PreferenceStore store(path, quiet);
+        return check(store.getInt("TotalCash") == 2147483647 &&
+                         store.getString("nameFirst") == std::string("An\0a\xff", 5),
+                     "no values from a read-only file of the first schema");
+    });
+    EXPECT_EQ(found, "");
+    EXPECT_EQ(readBytes(path), before) << "a file that may not be written is not moved on";
+}
+
 TEST_F(StoreTest, AValidFileInAReadOnlyFolderStillGivesItsValues) {
     const auto path = file();
     const auto dir = folder;

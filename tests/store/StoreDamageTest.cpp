@@ -35,6 +35,14 @@ std::function<void(const std::filesystem::path&)> storeThen(std::string sql) {
     };
 }
 
+// The file the first schema's build wrote (tests/store/data), then changed behind its back.
+std::function<void(const std::filesystem::path&)> schemaOneThen(std::string sql) {
+    return [sql](const std::filesystem::path& path) {
+        std::filesystem::copy_file(schemaOneFile(), path);
+        execSql(path, sql);
+    };
+}
+
 bool mentions(const std::vector<std::string>& lines, const std::string& text) {
     for (const auto& line : lines)
         if (line.find(text) != std::string::npos) return true;
@@ -94,11 +102,30 @@ INSTANTIATE_TEST_SUITE_P(
                                "PRAGMA application_id=1111773254; PRAGMA user_version=1;"
                                "CREATE TABLE t(x);");
                    }},
-        DamageCase{"NewerSchemaVersion", storeThen("PRAGMA user_version=2;")},
-        DamageCase{"RowOfUnknownKind", storeThen("INSERT INTO prefs VALUES('odd', 9, 1);")},
+        DamageCase{"NewerSchemaVersion", storeThen("PRAGMA user_version=3;")},
+        // Rows the table's CHECK refuses, put in by a tool that ignored it.
+        DamageCase{"RowOfUnknownKind", storeThen("PRAGMA ignore_check_constraints=ON;"
+                                                 "INSERT INTO prefs VALUES('odd', 9, 1);")},
         DamageCase{"IntegerWiderThan32Bits",
-                   storeThen("INSERT INTO prefs VALUES('wide', 1, 1099511627776);")},
-        DamageCase{"TextStoredAsFloat", storeThen("INSERT INTO prefs VALUES('f', 2, 'zero');")},
+                   storeThen("PRAGMA ignore_check_constraints=ON;"
+                             "INSERT INTO prefs VALUES('wide', 1, 1099511627776);")},
+        DamageCase{"TextStoredAsFloat", storeThen("PRAGMA ignore_check_constraints=ON;"
+                                                  "INSERT INTO prefs VALUES('f', 2, 'zero');")},
+        // Our header and version over a table without the CHECK.
+        DamageCase{"CurrentVersionOverAnotherTable",
+                   [](const auto& p) {
+                       execSql(p,
+                               "PRAGMA application_id=1111773254; PRAGMA user_version=2;"
+                               "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER "
+                               "NOT NULL, value NOT NULL) WITHOUT ROWID;");
+                   }},
+        // A file of the first schema, which had no CHECK, with rows this build never wrote.
+        DamageCase{"FirstSchemaRowOfUnknownKind",
+                   schemaOneThen("INSERT INTO prefs VALUES('odd', 9, 1);")},
+        DamageCase{"FirstSchemaKeyThatIsNoText",
+                   schemaOneThen("INSERT INTO prefs VALUES(x'41', 1, 1);")},
+        DamageCase{"FirstSchemaFloatPatternOutOfRange",
+                   schemaOneThen("INSERT INTO prefs VALUES('f', 2, -1);")},
         // Rows out of key order, one key twice: only the full integrity check sees it, and
         // a store that took the file would write its sets where no later read finds them.
         DamageCase{"KeysOutOfOrder",

@@ -84,6 +84,13 @@ inline void writeStore(const std::filesystem::path& path) {
     store.setString("nameFirst", "Ana");
 }
 
+// A file written by the build of the first schema (version 1, no constraints): an int at
+// both ends of 32 bits, floats 0.3, -0 and a signalling NaN, strings with a NUL and a byte
+// that is no UTF-8, digits, and the empty key.
+inline std::filesystem::path schemaOneFile() {
+    return std::filesystem::path(BUSDRIVE_SOURCE_DIR) / "tests/store/data/prefs-schema1.sqlite";
+}
+
 // Runs SQL on a database file behind the store's back, to build files the store must cope with.
 inline void execSql(const std::filesystem::path& path, const std::string& sql) {
     sqlite3* db = nullptr;
