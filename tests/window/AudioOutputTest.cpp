@@ -25,10 +25,6 @@ class AudioOutputTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { WaveCapture::configure(); }
 
-  public:
-    using Desc = AudioOutputDesc;
-
-  protected:
     // The game's clips, made in memory once for the whole suite.
     static AudioOutputDesc gameDesc() {
         static auto cache =
@@ -127,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Mix, LoudMoment,
                                            LimiterCase{1, false, true}));
 
 // The loudest sample of a capture of the horn played at these volumes.
-int hornPeak(AudioOutputTest::Desc desc, GamePlayRun& run, float global, float own,
+int hornPeak(const AudioOutputDesc& desc, GamePlayRun& run, float global, float own,
              const std::function<void(AudioOutput&, double)>& play) {
     SoundSource* horn = run.gm().horns.at(1);
     {
