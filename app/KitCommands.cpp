@@ -13,6 +13,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/kits/CharacterWalker.h"
 #include "platform/kits/DriveRoute.h"
+#include "platform/kits/TrafficKit.h"
 #include "platform/kits/VehicleController.h"
 #include "platform/kits/VehicleKit.h"
 
@@ -85,12 +86,22 @@ std::optional<Failure> walkTo(Session& s, const std::string& target) {
     return std::nullopt;
 }
 
+// A setting of this run: levels switched on later read it, and traffic already on the roads
+// follows it at its next frame (off removes every car).
+std::optional<Failure> traffic(Session& s, bool on, int cars) {
+    TrafficKit& kit = s.engine().service<TrafficKit>();
+    kit.setEnabled(on);
+    kit.setCarLimit(on ? cars : -1);
+    return std::nullopt;
+}
+
 }  // namespace
 
 void installKitCommands(RunnerExtensions& extensions) {
     extensions.drive = drive;
     extensions.speed = speed;
     extensions.walkTo = walkTo;
+    extensions.traffic = traffic;
 }
 
 }  // namespace bd

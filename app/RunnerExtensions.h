@@ -17,6 +17,8 @@ struct RunnerExtensions {
     std::function<std::optional<Failure>(Session&, double kmh, const std::string& target)> drive;
     std::function<std::optional<Failure>(Session&, double kmh)> speed;
     std::function<std::optional<Failure>(Session&, const std::string& target)> walkTo;
+    // Traffic on (with at most `cars` cars, -1: each level's own number) or off.
+    std::function<std::optional<Failure>(Session&, bool on, int cars)> traffic;
 };
 
 // The process's extensions, filled in once at start-up by installRunnerExtensions.

@@ -36,6 +36,24 @@ Step walkTo(Args& args) {
         return handler(s, target);
     };
 }
+Step traffic(Args& args) {
+    const std::string mode = args.word("on|off");
+    if (mode != "on" && mode != "off")
+        throw ScriptError("traffic: expected on or off, not " + mode);
+    int cars = -1;
+    if (!args.empty()) {
+        if (mode == "off") throw ScriptError("traffic: off takes no number of cars");
+        const double n = args.number("CARS");
+        if (!(n >= 0 && n <= 200) || n != static_cast<int>(n))
+            throw ScriptError("traffic: CARS must be a whole number 0 to 200");
+        cars = static_cast<int>(n);
+    }
+    return [on = mode == "on", cars](Session& s) {
+        const auto& handler = runnerExtensions().traffic;
+        if (!handler) throw ScriptError("traffic: no traffic kit in this game");
+        return handler(s, on, cars);
+    };
+}
 }  // namespace
 
 void addWorldCommands(CommandTable& t) {
@@ -44,6 +62,9 @@ void addWorldCommands(CommandTable& t) {
            "the player's bus follows the route at KMH to TARGET (default: the level's end)",
            drive});
     t.add({"speed", "speed KMH", "set the player's bus's speed", speed});
+    t.add({"traffic", "traffic on [CARS] | traffic off",
+           "traffic on the city roads, at most CARS cars (default: the level's own), or none",
+           traffic});
 }
 
 }  // namespace bd

@@ -15,6 +15,7 @@
 #include "app/TempFolder.h"
 #include "app/Words.h"
 #include "platform/core/Engine.h"
+#include "platform/kits/TrafficSystem.h"
 
 namespace {
 
@@ -63,6 +64,13 @@ bd::Session::Options options(const bd::TempFolder& folder) {
     return o;
 }
 
+std::size_t carsOnTheRoads(bd::Session& session) {
+    std::size_t cars = 0;
+    for (const auto* traffic : session.engine().findObjectsOfType<bd::TrafficSystem>())
+        cars += traffic->carCount();
+    return cars;
+}
+
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -75,12 +83,16 @@ double percentile(std::vector<double> v, double p) {
 void BM_GamePlayFrame(benchmark::State& state) {
     const bd::TempFolder folder;
     bd::Session session(bd::gameSetup(), options(folder));
-    if (!run(session, kToTheBus) || !run(session, "speed 30\nset kivoCars[0]:VehicleController.throttleInput 0.3\nframes 60\n")) {
+    const auto cars = state.range(0);
+    const std::string traffic =
+        cars == 0 ? "traffic off\n" : "traffic on " + std::to_string(cars) + "\n";
+    if (!run(session, traffic) || !run(session, kToTheBus) || !run(session, "speed 30\nset kivoCars[0]:VehicleController.throttleInput 0.3\nframes 60\n")) {
         state.SkipWithError("the bus was not reached");
         return;
     }
     std::vector<double> micros;
     micros.reserve(1 << 16);
+    state.counters["cars"] = static_cast<double>(carsOnTheRoads(session));
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         session.frames(1);
@@ -91,17 +103,19 @@ void BM_GamePlayFrame(benchmark::State& state) {
     state.counters["p50_us"] = percentile(micros, 0.5);
     state.counters["p99_us"] = percentile(micros, 0.99);
 }
-BENCHMARK(BM_GamePlayFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GamePlayFrame)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 // A whole city level: game time over wall time, from the scene start to the complete panel.
 void BM_WholeLevel(benchmark::State& state) {
+    const bool traffic = state.range(0) != 0;
     double game = 0, wall = 0, cpu = 0;
     for (auto _ : state) {
         const bd::TempFolder folder;
         const auto t0 = std::chrono::steady_clock::now();
         const std::clock_t c0 = std::clock();
         bd::Session session(bd::gameSetup(), options(folder));
-        if (!run(session, kToTheBus) || !run(session, kToTheEnd)) {
+        if (!run(session, traffic ? "traffic on\n" : "traffic off\n") ||
+            !run(session, kToTheBus) || !run(session, kToTheEnd)) {
             state.SkipWithError("the level did not reach its complete panel");
             return;
         }
@@ -115,6 +129,6 @@ void BM_WholeLevel(benchmark::State& state) {
     state.counters["realtime_x"] = wall > 0 ? game / wall : 0;
     state.counters["cputime_x"] = cpu > 0 ? game / cpu : 0;
 }
-BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "Scripts/GameManager.h"
 #include "Scripts/WheelSnowMarks.h"
 #include "content/GamePlayParts.h"
+#include "content/GamePlayTraffic.h"
 #include "content/world/LevelWorld.h"
 #include "content/world/PropMotion.h"
 #include "content/world/Props.h"
@@ -166,6 +167,7 @@ void dressLevel(SceneObject& root, const std::array<Material*, 4>& parkedPaints,
     builder.city = city;
     builder.level = index;
     builder.looks = &looks;
+    addLevelTraffic(root, city, index);
     int figures = index;
     dressFiguresUnder(root, looks, figures);
     if (SceneObject* start = root.findDescendant("Start")) {

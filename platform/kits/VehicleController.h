@@ -122,6 +122,7 @@ class VehicleController : public Behaviour {
     bool blocked_ = false;
     std::vector<Handle<Collider>> touching_;  // solid colliders the box overlaps now
     std::vector<Collider*> scratch_;
+    std::vector<std::uint64_t> touchingObstacles_, obstacleScratch_;
     Vec3 lastVelocity_;  // what this controller gave the body last
     std::vector<Vec3> route_;
     std::size_t next_ = 0;

@@ -171,19 +171,37 @@ bool VehicleController::clearAhead(Body* body, Vec3 position, Quat rotation) {
     const float clearance = std::min(groundClearance, std::fabs(size.y) * 0.5f);
     center.y += clearance * 0.5f;
     size.y = std::fabs(size.y) - clearance;
-    scratch_.clear();
-    world.overlapSolids(makeWorldBox(position, rotation, center, size), body, scratch_);
-    const bool clear = std::all_of(scratch_.begin(), scratch_.end(), [&](Collider* c) {
-        return std::any_of(touching_.begin(), touching_.end(),
-                           [c](const Handle<Collider>& t) { return t.get() == c; });
-    });
-    if (!clear) {
+    const std::vector<const VehicleObstacles*>& sources =
+        engine().service<VehicleKit>().obstacles();
+    // The solid colliders and the kit's obstacles (ids told apart by their source's place
+    // in the list) that the box overlaps.
+    const auto gather = [&](const WorldBox& shape) {
         scratch_.clear();
-        world.overlapSolids(makeWorldBox(object().position(), object().rotation(), center, size),
-                            body, scratch_);
-    }
+        world.overlapSolids(shape, body, scratch_);
+        obstacleScratch_.clear();
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const std::size_t first = obstacleScratch_.size();
+            sources[i]->overlapping(shape, obstacleScratch_);
+            for (std::size_t k = first; k < obstacleScratch_.size(); ++k)
+                obstacleScratch_[k] = obstacleScratch_[k] * 16 + i;
+        }
+    };
+    gather(makeWorldBox(position, rotation, center, size));
+    const bool clear =
+        std::all_of(scratch_.begin(), scratch_.end(),
+                    [&](Collider* c) {
+                        return std::any_of(touching_.begin(), touching_.end(),
+                                           [c](const Handle<Collider>& t) { return t.get() == c; });
+                    }) &&
+        std::all_of(obstacleScratch_.begin(), obstacleScratch_.end(), [&](std::uint64_t id) {
+            return std::find(touchingObstacles_.begin(), touchingObstacles_.end(), id) !=
+                   touchingObstacles_.end();
+        });
+    // Blocked: what it touches where it stands stays allowed, so it can always back off.
+    if (!clear) gather(makeWorldBox(object().position(), object().rotation(), center, size));
     touching_.clear();
     for (Collider* c : scratch_) touching_.push_back(c->handleAs<Collider>());
+    touchingObstacles_.swap(obstacleScratch_);
     return clear;
 }
 

@@ -1,14 +1,25 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Handle.h"
 #include "platform/kits/MobileControl.h"
+#include "platform/physics/Shapes.h"
 
 namespace bd {
 
 class Engine;
 class VehicleController;
+
+// Things a driven vehicle must not drive into that are no colliders of the physics world
+// (the traffic kit's cars): asked for those whose boxes overlap a vehicle's box.
+class VehicleObstacles {
+  public:
+    virtual ~VehicleObstacles() = default;
+    // Ids (unique within this source) of the obstacles overlapping the box, appended.
+    virtual void overlapping(const WorldBox& box, std::vector<std::uint64_t>& out) const = 0;
+};
 
 // Kit-wide state of the vehicle kit: the mobile control mode every vehicle reads its
 // input from, and the player vehicle that is active now.
@@ -32,7 +43,12 @@ class VehicleKit {
     void vehicleEnabled(VehicleController& vehicle);
     void vehicleDisabled(VehicleController& vehicle);
 
+    void addObstacles(const VehicleObstacles& source) { obstacles_.push_back(&source); }
+    void removeObstacles(const VehicleObstacles& source) { std::erase(obstacles_, &source); }
+    const std::vector<const VehicleObstacles*>& obstacles() const { return obstacles_; }
+
   private:
+    std::vector<const VehicleObstacles*> obstacles_;
     MobileControlMode mobileControl_ = MobileControlMode::SteeringWheel;
     float steeringSensitivity_ = 0.35f;
     std::vector<Handle<VehicleController>> active_;  // oldest first

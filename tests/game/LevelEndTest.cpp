@@ -157,8 +157,10 @@ TEST(LevelEndTest, AnUnknownBusIsNotPlacedAndTheTriggerStaysArmed) {
 TEST(LevelEndTest, TheTrafficGoesAndOnlyThePlayerArrives) {
     StopRun run;
     run.takeBus(mode::City, 0, 0);
-    SceneObject& traffic = addObject(*run.gm().levels[0], LevelEnd::kTrafficContainer);
-    addObject(traffic, "Car0");
+    // The level's own traffic container, with a car of the test's beside the kit's.
+    SceneObject* traffic = run.gm().levels[0]->findDescendant(LevelEnd::kTrafficContainer);
+    ASSERT_NE(traffic, nullptr);
+    addObject(*traffic, "Car0");
     addFigure(*run.gm().levels[0], "Stranger", "Untagged",
               run.levelEnd(mode::City, 0).position() - run.gm().levels[0]->position(), false);
     run.host.runFrames(2);

@@ -1,0 +1,353 @@
+#include "platform/kits/TrafficSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/kits/TrafficKit.h"
+#include "platform/kits/VehicleController.h"
+#include "platform/media/VisualShape.h"
+#include "platform/physics/Shapes.h"
+
+namespace bd {
+
+namespace {
+constexpr float kFree = std::numeric_limits<float>::infinity();
+constexpr float kDegrees = 57.2957795f;
+constexpr float kBusHalfLength = 6.0f;
+constexpr float kBusHalfWidth = 1.3f;
+// How far ahead a car looks for the bus and for lights.
+constexpr float kLookAhead = 120;
+// Spawn attempts per frame, so that filling a level is spread over a few frames.
+constexpr int kSpawnTries = 4;
+
+Vec3 flat(Vec3 v) {
+    return {v.x, 0, v.z};
+}
+Vec3 unitOr(Vec3 v, Vec3 fallback) {
+    const float l = v.length();
+    return l > 1e-6f ? v * (1.0f / l) : fallback;
+}
+}  // namespace
+
+int TrafficSystem::carTarget() const {
+    const TrafficKit& kit = engine().service<TrafficKit>();
+    if (!kit.enabled()) return 0;
+    const int own = std::clamp(maxCars, 0, TrafficKit::kMostCars);
+    return kit.carLimit() < 0 ? own : std::min(kit.carLimit(), TrafficKit::kMostCars);
+}
+
+float TrafficSystem::laneLength(int lane) const {
+    const TrafficLane& l = network.lanes[static_cast<std::size_t>(lane)];
+    return Vec3::distance(flat(l.from), flat(l.to));
+}
+
+Vec3 TrafficSystem::headingOf(const Car& car) const {
+    const TrafficLane& l = network.lanes[static_cast<std::size_t>(car.lane)];
+    if (car.s < 0 && car.crossing > 0) return unitOr(flat(l.from - car.cameFrom), {0, 0, 1});
+    return unitOr(flat(l.to - l.from), {0, 0, 1});
+}
+
+Vec3 TrafficSystem::pointOf(const Car& car) const {
+    const TrafficLane& l = network.lanes[static_cast<std::size_t>(car.lane)];
+    if (car.s < 0 && car.crossing > 0) {
+        const float t = std::clamp((car.crossing + car.s) / car.crossing, 0.0f, 1.0f);
+        return car.cameFrom + (l.from - car.cameFrom) * t;
+    }
+    return l.from + unitOr(l.to - l.from, {0, 0, 1}) * car.s;
+}
+
+void TrafficSystem::seedOnce() {
+    if (seeded_) return;
+    seeded_ = true;
+    random_.seed(engine().service<TrafficKit>().seed());
+}
+
+void TrafficSystem::onEnable() {
+    if (registered_) return;
+    engine().service<VehicleKit>().addObstacles(*this);
+    registered_ = true;
+}
+
+void TrafficSystem::onDisable() {
+    if (!registered_) return;
+    engine().service<VehicleKit>().removeObstacles(*this);
+    registered_ = false;
+}
+
+void TrafficSystem::onDestroy() {
+    onDisable();
+}
+
+int TrafficSystem::chooseNext(int lane) {
+    const auto& next = network.lanes[static_cast<std::size_t>(lane)].next;
+    std::vector<int> known;
+    for (int n : next) {
+        if (laneKnown(n)) known.push_back(n);
+    }
+    if (known.empty()) return -1;
+    return known[static_cast<std::size_t>(random_.range(0, static_cast<int>(known.size())))];
+}
+
+bool TrafficSystem::addCar(int lane, float s, float speed) {
+    if (!laneKnown(lane)) return false;
+    seedOnce();
+    const float length = laneLength(lane);
+    if (!(s >= 0) || s > length) return false;
+    for (const Car& other : cars_) {
+        if (other.lane == lane && std::fabs(other.s - s) < kCarLength + 2 * follow.minGap)
+            return false;
+    }
+    Car car;
+    car.id = nextId_++;
+    car.lane = lane;
+    car.s = s;
+    car.speed = std::max(0.0f, speed);
+    const float limit = network.lanes[static_cast<std::size_t>(lane)].speedLimitKmh / 3.6f;
+    car.desired = limit * random_.range(0.85f, 1.05f);
+    car.reaction = random_.range(0.4f, 1.1f);
+    car.nextLane = chooseNext(lane);
+
+    SceneObject& o = object().addChild("TrafficCar");
+    const Color paint = paints.empty()
+                            ? Color{0.7f, 0.7f, 0.7f, 1}
+                            : paints[static_cast<std::size_t>(
+                                  random_.range(0, static_cast<int>(paints.size())))];
+    auto& body = o.addComponent<VisualShape>(VisualShape::Kind::Box,
+                                             Vec3{kCarWidth, 0.8f, kCarLength}, nullptr, paint);
+    body.offset = {0, 0.7f, 0};
+    SceneObject& cabin = o.addChild("Cabin");
+    auto& glass = cabin.addComponent<VisualShape>(VisualShape::Kind::Box,
+                                                  Vec3{kCarWidth - 0.1f, 0.6f, 2.2f}, nullptr,
+                                                  Color{0.25f, 0.3f, 0.35f, 1});
+    glass.offset = {0, 1.4f, -0.2f};
+    for (int w = 0; w < 4; ++w) {
+        SceneObject& wheel = o.addChild("Wheel");
+        wheel.setLocalPosition({w % 2 == 0 ? -0.85f : 0.85f, 0.32f, w < 2 ? 1.35f : -1.35f});
+        wheel.setLocalRotation(Quat::axisAngle({0, 0, 1}, 90));
+        wheel.addComponent<VisualShape>(VisualShape::Kind::Cylinder, Vec3{0.64f, 0.25f, 0.64f},
+                                        nullptr, Color{0.08f, 0.08f, 0.08f, 1});
+    }
+    car.object = o.handle();
+    cars_.push_back(car);
+    place(cars_.back());
+    return true;
+}
+
+void TrafficSystem::place(Car& car) {
+    SceneObject* o = car.object.get();
+    if (!o) return;
+    const Vec3 heading = headingOf(car);
+    o->setLocalPosition(pointOf(car));
+    o->setLocalRotation(Quat::euler(0, std::atan2(heading.x, heading.z) * kDegrees, 0));
+}
+
+void TrafficSystem::dropCar(std::size_t index) {
+    if (SceneObject* o = cars_[index].object.get()) o->destroy();
+    cars_.erase(cars_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void TrafficSystem::removeFar(Vec3 bus, bool haveBus) {
+    const int target = carTarget();
+    for (std::size_t i = cars_.size(); i-- > 0;) {
+        const bool far = haveBus && Vec3::distance(flat(pointOf(cars_[i])), flat(bus)) > removeRadius;
+        if (far || !cars_[i].object || static_cast<int>(i) >= target) dropCar(i);
+    }
+}
+
+// New cars go on a lane with some of it in the ring around the bus: near enough to matter,
+// far enough not to appear before the driver's eyes.
+void TrafficSystem::spawnNear(Vec3 bus, bool haveBus) {
+    if (!haveBus || network.lanes.empty()) return;
+    const int lanes = static_cast<int>(network.lanes.size());
+    for (int attempt = 0; attempt < kSpawnTries && static_cast<int>(cars_.size()) < carTarget();
+         ++attempt) {
+        const int lane = random_.range(0, lanes);
+        const float length = laneLength(lane);
+        if (length < kCarLength * 2) continue;
+        const float s = random_.range(kCarLength, length - kCarLength);
+        const TrafficLane& l = network.lanes[static_cast<std::size_t>(lane)];
+        const Vec3 at = l.from + unitOr(l.to - l.from, {0, 0, 1}) * s;
+        const float d = Vec3::distance(flat(at), flat(bus));
+        if (d < clearOfBus || d > spawnRadius) continue;
+        addCar(lane, s, 0.6f * l.speedLimitKmh / 3.6f);
+    }
+}
+
+void TrafficSystem::fileByLane() {
+    byLane_.resize(network.lanes.size());
+    for (auto& list : byLane_) list.clear();
+    for (std::size_t i = 0; i < cars_.size(); ++i)
+        byLane_[static_cast<std::size_t>(cars_[i].lane)].push_back(i);
+    for (auto& list : byLane_) {
+        std::sort(list.begin(), list.end(), [this](std::size_t a, std::size_t b) {
+            return cars_[a].s != cars_[b].s ? cars_[a].s < cars_[b].s : cars_[a].id < cars_[b].id;
+        });
+    }
+}
+
+// The next car along the car's way: further along its lane, or else the last one on the
+// lane it goes on to (crossing the junction or just past it).
+TrafficSystem::Ahead TrafficSystem::carAhead(std::size_t index) const {
+    const Car& car = cars_[index];
+    const auto& list = byLane_[static_cast<std::size_t>(car.lane)];
+    const auto at = std::find(list.begin(), list.end(), index);
+    if (at != list.end() && at + 1 != list.end()) {
+        const Car& leader = cars_[*(at + 1)];
+        return {leader.s - car.s - kCarLength, leader.speed};
+    }
+    if (!laneKnown(car.nextLane)) return {kFree, 0};
+    const auto& next = byLane_[static_cast<std::size_t>(car.nextLane)];
+    if (next.empty()) return {kFree, 0};
+    const Car& leader = cars_[next.front()];
+    const TrafficLane& here = network.lanes[static_cast<std::size_t>(car.lane)];
+    const TrafficLane& there = network.lanes[static_cast<std::size_t>(car.nextLane)];
+    const float toEnd = laneLength(car.lane) - car.s;
+    const float crossing = Vec3::distance(flat(here.to), flat(there.from));
+    // A leader still crossing counts from where it is on its own crossing.
+    const float into = leader.s < 0 ? crossing + std::max(leader.s, -crossing) : crossing + leader.s;
+    return {toEnd + into - kCarLength, leader.speed};
+}
+
+// The player's bus, when it stands in the car's way ahead: in or across its lane.
+TrafficSystem::Ahead TrafficSystem::busAhead(const Car& car) const {
+    if (!haveBus_) return {kFree, 0};
+    const Vec3 dir = headingOf(car);
+    const Vec3 side{dir.z, 0, -dir.x};
+    const Vec3 rel = flat(busAt_ - pointOf(car));
+    const float along = Vec3::dot(rel, dir);
+    if (along < -kBusHalfLength || along > kLookAhead) return {kFree, 0};
+    const Vec3 f = flat(busForward_);
+    const Vec3 r{f.z, 0, -f.x};
+    const float halfAlong =
+        kBusHalfLength * std::fabs(Vec3::dot(f, dir)) + kBusHalfWidth * std::fabs(Vec3::dot(r, dir));
+    const float halfSide = kBusHalfLength * std::fabs(Vec3::dot(f, side)) +
+                           kBusHalfWidth * std::fabs(Vec3::dot(r, side));
+    if (std::fabs(Vec3::dot(rel, side)) > halfSide + kCarWidth * 0.5f + 0.3f) return {kFree, 0};
+    const float gap = along - halfAlong - kCarLength * 0.5f;
+    if (along < 0 && gap < 0) return {kFree, 0};  // the bus is beside or behind it
+    return {std::max(gap, 0.0f), std::max(0.0f, Vec3::dot(busVelocity_, dir))};
+}
+
+// A red light, or an amber one the car can still stop for, is a standing leader at the
+// stop line. A car past the line goes on.
+TrafficSystem::Ahead TrafficSystem::lightAhead(const Car& car, double now) const {
+    const TrafficLane& lane = network.lanes[static_cast<std::size_t>(car.lane)];
+    if (lane.lightPhase < 0) return {kFree, 0};
+    const float toLine = lane.stopAt - car.s - kCarLength * 0.5f;
+    if (toLine < -0.5f || toLine > kLookAhead) return {kFree, 0};
+    const LightColour colour = trafficLightColour(lane.lightPhase, now);
+    if (colour == LightColour::Green) return {kFree, 0};
+    if (colour == LightColour::Amber &&
+        toLine < car.speed * car.speed / (2 * follow.comfortBrake))
+        return {kFree, 0};
+    return {std::max(toLine, 0.0f), 0};
+}
+
+void TrafficSystem::advance(Car& car, float dt) {
+    car.s += car.speed * dt;
+    while (car.s > laneLength(car.lane)) {
+        const float over = car.s - laneLength(car.lane);
+        if (!laneKnown(car.nextLane)) {
+            car.lane = -1;  // off the end of the road: it leaves
+            return;
+        }
+        const TrafficLane& here = network.lanes[static_cast<std::size_t>(car.lane)];
+        const TrafficLane& there = network.lanes[static_cast<std::size_t>(car.nextLane)];
+        car.cameFrom = here.to;
+        car.crossing = Vec3::distance(flat(here.to), flat(there.from));
+        car.lane = car.nextLane;
+        car.s = over - car.crossing;
+        car.nextLane = chooseNext(car.lane);
+    }
+}
+
+// Cars put on a lane (made, or come over a junction) behind one nearer than the minimum
+// gap are set back to it: no car is ever nearer than that to the car ahead on its lane.
+void TrafficSystem::keepGaps() {
+    fileByLane();
+    for (const auto& list : byLane_) {
+        for (std::size_t k = list.size(); k-- > 1;) {
+            const Car& leader = cars_[list[k]];
+            Car& car = cars_[list[k - 1]];
+            const float most = leader.s - kCarLength - follow.minGap;
+            if (car.s > most) {
+                car.s = most;
+                car.speed = std::min(car.speed, leader.speed);
+            }
+        }
+    }
+}
+
+void TrafficSystem::onUpdate() {
+    const float dt = engine().clock().deltaTime();
+    seedOnce();
+    const VehicleController* bus = engine().service<VehicleKit>().activePlayerVehicle();
+    haveBus_ = bus != nullptr;
+    if (bus) {
+        // The bus in this object's frame (traffic objects carry no rotation of their own).
+        const SceneObject& b = bus->object();
+        busAt_ = b.position() - object().position();
+        busForward_ = b.rotation().rotate({0, 0, 1});
+        busVelocity_ = busForward_ * bus->signedSpeed();
+    }
+    removeFar(busAt_, haveBus_);
+    if (!(dt > 0)) return;
+    spawnNear(busAt_, haveBus_);
+    fileByLane();
+    const double now = engine().clock().time();
+    // Everyone decides on what the others did last step, then all move.
+    std::vector<float> accel(cars_.size()), room(cars_.size());
+    for (std::size_t i = 0; i < cars_.size(); ++i) {
+        Car& car = cars_[i];
+        Ahead ahead = carAhead(i);
+        // How far it may go this step: to the minimum gap behind a car, to a stop line or
+        // the bus. Leaders never go back, so the gap behind a car never closes below that.
+        room[i] = ahead.gap - follow.minGap;
+        for (const Ahead other : {busAhead(car), lightAhead(car, now)}) {
+            room[i] = std::min(room[i], other.gap);
+            if (other.gap < ahead.gap) ahead = other;
+        }
+        car.gap = ahead.gap;
+        float a = followAcceleration(follow, car.speed, car.desired, ahead.gap, ahead.speed);
+        // Standing, a driver takes a moment before pulling away.
+        if (car.speed <= 0.01f && a > 0) {
+            car.waited += dt;
+            if (car.waited < car.reaction) a = 0;
+        } else if (car.speed > 0.5f) {
+            car.waited = 0;
+        }
+        accel[i] = a;
+    }
+    for (std::size_t i = 0; i < cars_.size(); ++i) {
+        Car& car = cars_[i];
+        car.speed = std::max(0.0f, car.speed + accel[i] * dt);
+        car.speed = std::min(car.speed, std::max(0.0f, room[i]) / dt);
+        advance(car, dt);
+    }
+    for (std::size_t i = cars_.size(); i-- > 0;) {
+        if (cars_[i].lane < 0) dropCar(i);
+    }
+    keepGaps();
+    for (Car& car : cars_) place(car);
+}
+
+void TrafficSystem::overlapping(const WorldBox& box, std::vector<std::uint64_t>& out) const {
+    const Vec3 origin = object().position();
+    const Aabb near = boundsOf(box);
+    for (const Car& car : cars_) {
+        const Vec3 at = origin + pointOf(car) + Vec3{0, 0.75f, 0};
+        if (at.x + 3 < near.min.x || at.x - 3 > near.max.x || at.z + 3 < near.min.z ||
+            at.z - 3 > near.max.z)
+            continue;
+        const Vec3 heading = headingOf(car);
+        const Quat yaw = Quat::euler(0, std::atan2(heading.x, heading.z) * kDegrees, 0);
+        const WorldShape shape =
+            makeWorldBox(at, yaw, {}, {kCarWidth, 1.5f, kCarLength});
+        if (overlaps(WorldShape{box}, shape)) out.push_back(car.id);
+    }
+}
+
+}  // namespace bd

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+#include "platform/core/Random.h"
+#include "platform/kits/CarFollowing.h"
+#include "platform/kits/TrafficNetwork.h"
+#include "platform/kits/VehicleKit.h"
+
+namespace bd {
+
+class SceneObject;
+
+// The traffic kit's cars on one level's roads. It lives on the object that holds the cars
+// (the level end destroys it, cars and all). Cars keep to their lanes, follow the car ahead
+// (the car-following model), stop for red lights and for the player's bus in their way,
+// pull away after a moment's reaction, turn at junctions as the lanes allow, and are made
+// and removed around the player's bus so that there are never more than the limit. Cars
+// move kinematically: they are no physics bodies; the bus meets them as the vehicle kit's
+// obstacles. Positions are in the frame of this object.
+class TrafficSystem : public Behaviour, public VehicleObstacles {
+  public:
+    TrafficNetwork network;
+    int maxCars = 24;
+    float spawnRadius = 220;   // metres from the bus where cars appear
+    float removeRadius = 280;  // and beyond which they go
+    float clearOfBus = 45;     // no car appears nearer than this to the bus
+    FollowSpec follow;
+    std::vector<Color> paints{{0.8f, 0.1f, 0.1f, 1}, {0.1f, 0.3f, 0.8f, 1},
+                              {0.9f, 0.9f, 0.9f, 1}, {0.15f, 0.15f, 0.15f, 1},
+                              {0.2f, 0.6f, 0.3f, 1}, {0.9f, 0.7f, 0.1f, 1}};
+
+    static constexpr float kCarLength = 4.4f;
+    static constexpr float kCarWidth = 1.8f;
+
+    struct Car {
+        std::uint64_t id = 0;
+        Handle<SceneObject> object;
+        int lane = 0;
+        int nextLane = -1;
+        float s = 0;      // metres along the lane; below 0: still crossing the junction
+        float speed = 0;  // m/s
+        float desired = 0;
+        float reaction = 0;  // seconds a standing car waits before it pulls away
+        float waited = 0;
+        Vec3 cameFrom;  // where it left the last lane, for the junction crossing
+        float crossing = 0;
+        // Found at each step: the gap to whatever is ahead (metres, infinity when free).
+        float gap = 0;
+    };
+    const std::vector<Car>& cars() const { return cars_; }
+    std::size_t carCount() const { return cars_.size(); }
+    // The number it keeps now: its own limit within the kit's setting; 0 with traffic off.
+    int carTarget() const;
+
+    // Where a car of this lane stands at `s`, and the way it faces.
+    Vec3 pointOf(const Car& car) const;
+    Vec3 headingOf(const Car& car) const;
+
+    // Puts a car on a lane now (tests and the spawner); false when the lane is unknown or
+    // the place is taken.
+    bool addCar(int lane, float s, float speed);
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+    void onUpdate() override;
+    void overlapping(const WorldBox& box, std::vector<std::uint64_t>& out) const override;
+
+  private:
+    struct Ahead {
+        float gap;
+        float speed;
+    };
+    void seedOnce();
+    void removeFar(Vec3 bus, bool haveBus);
+    void spawnNear(Vec3 bus, bool haveBus);
+    void fileByLane();
+    Ahead carAhead(std::size_t index) const;
+    Ahead busAhead(const Car& car) const;
+    Ahead lightAhead(const Car& car, double now) const;
+    void advance(Car& car, float dt);
+    void keepGaps();
+    void place(Car& car);
+    void dropCar(std::size_t index);
+    int chooseNext(int lane);
+    float laneLength(int lane) const;
+    bool laneKnown(int lane) const {
+        return lane >= 0 && static_cast<std::size_t>(lane) < network.lanes.size();
+    }
+
+    std::vector<Car> cars_;
+    std::vector<std::vector<std::size_t>> byLane_;  // car indices per lane, by s
+    Random random_;
+    bool seeded_ = false;
+    bool registered_ = false;
+    std::uint64_t nextId_ = 1;
+    // The player's bus this step, in this object's frame.
+    bool haveBus_ = false;
+    Vec3 busAt_, busForward_, busVelocity_;
+};
+
+}  // namespace bd
