@@ -88,7 +88,7 @@ void hud(GameManager& gm) {
     place(ui, filling());
     placeAll(ui, {{"KMHtext", at(0.5f, 0, 0, 120, 200, 200)},
                   {"PauseButton", at(1, 1, -80, -300, 120, 120)},
-                  {"OptionsPanel", at(0.5f, 1, 0, -300, 1000, 120)},
+                  {"OptionsPanel", at(0.5f, 1, 0, -300, 720, 110)},
                   {"ControlChangeButton", at(1, 1, -220, -300, 110, 110)},
                   {"SoundOnButton", at(1, 1, -350, -300, 110, 110)},
                   {"SoundOffButton", at(1, 1, -350, -300, 110, 110)},
@@ -116,24 +116,24 @@ void hud(GameManager& gm) {
     for (int h = 0; h < 3; ++h) {
         if (SceneObject* horn = find(ui, "HornButton" + std::to_string(h))) {
             setSprite(*horn, "horn");
-            place(*horn, at(1, 0, -160 - 130.0f * static_cast<float>(h), 440, 110, 110));
+            place(*horn, at(1, 0, -290 - 130.0f * static_cast<float>(h), 440, 110, 110));
         }
     }
     if (SceneObject* options = find(ui, "OptionsPanel")) {
         std::vector<SceneObject*> row;
         for (const auto& c : options->children()) row.push_back(c.get());
-        placeGrid(row, 3, 300, 90, 24);
+        placeGrid(row, 3, 220, 84, 14);
     }
     // The paint swatches of each bus, down the left side above the steering.
     const Color paints[] = {{0.9f, 0.25f, 0.2f, 1}, {0.2f, 0.45f, 0.9f, 1}, {0.25f, 0.75f, 0.35f, 1}, {0.95f, 0.8f, 0.2f, 1}};
     for (SceneObject* panel : {gm.carOneBtn, gm.carTwoBtn, gm.carThreeBtn, gm.carFourBtn}) {
         if (!panel) continue;
-        place(*panel, at(1, 0.5f, -80, 20, 100, 380));
+        place(*panel, at(1, 0.5f, -80, -20, 90, 350));
         tint(panel, kClear);
         std::vector<SceneObject*> swatches;
         for (const auto& c : panel->children()) swatches.push_back(c.get());
         for (std::size_t i = 0; i < swatches.size(); ++i) {
-            place(*swatches[i], at(0.5f, 1, 0, -45 - 95.0f * static_cast<float>(i), 86, 86));
+            place(*swatches[i], at(0.5f, 1, 0, -44 - 88.0f * static_cast<float>(i), 80, 80));
             tint(swatches[i], paints[i % 4]);
             if (auto* caption = swatches[i]->getComponent<Text>()) caption->color = {0, 0, 0, 0};
         }
@@ -143,7 +143,8 @@ void hud(GameManager& gm) {
 // A panel in the middle with its title at the top and its buttons side by side below.
 void dialog(SceneObject* panel, float width, float height) {
     if (!panel) return;
-    place(*panel, at(0.5f, 0.5f, 0, 0, width, height));
+    // A little below the middle, clear of the top row of the interface.
+    place(*panel, at(0.5f, 0.5f, 0, -100, width, height));
     tint(panel, {0.08f, 0.1f, 0.16f, 0.94f});
     std::vector<SceneObject*> buttons;
     for (const auto& c : panel->children()) {
@@ -162,6 +163,8 @@ void dialog(SceneObject* panel, float width, float height) {
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const float x = -across / 2 + w / 2 + static_cast<float>(i) * (w + gap);
         place(*buttons[i], at(0.5f, 0, x, 90, w, 110));
+        // The way on is green, the others the menu's yellow.
+        tint(buttons[i], i == 0 ? kGreen : kYellow);
     }
 }
 
@@ -184,7 +187,7 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
     drivingControls(gm);
     hud(gm);
 
-    placeAll(canvas, {{"Wallet", at(0, 1, 330, -300, 560, 90)},
+    placeAll(canvas, {{"Wallet", at(0, 1, 310, -300, 520, 90)},
                       {"pickVihcle", at(0.5f, 0, 0, 380, 560, 130)},
                       {"doorBtn", at(0.5f, 0, 0, 380, 460, 130)},
                       {"doorCloseBtn", at(0.5f, 0, 0, 380, 460, 130)},
@@ -217,10 +220,11 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
     dialog(gm.failPanel, 1000, 480);
     dialog(gm.watchAdPanel, 1000, 420);
     if (SceneObject* fine = gm.finePanel) {
-        place(*fine, at(0.5f, 0.5f, 0, 0, 1200, 880));
-        placeAll(*fine, {{"Label", Anchoring{0, 1, 1, 1, 40, -120, -40, -30}},
-                         {"screenshotImage", at(0.5f, 0.5f, 0, 70, 640, 360)},
-                         {"speedText", at(0.5f, 0, 0, 230, 1000, 70)},
+        place(*fine, at(0.5f, 0.5f, 0, -110, 1200, 760));
+        tint(fine, {0.08f, 0.1f, 0.16f, 0.94f});
+        placeAll(*fine, {{"Label", Anchoring{0, 1, 1, 1, 40, -110, -40, -25}},
+                         {"screenshotImage", at(0.5f, 0.5f, 0, 60, 480, 270)},
+                         {"speedText", at(0.5f, 0, 0, 215, 1000, 60)},
                          {"PayFineButton", at(0.5f, 0, -270, 100, 480, 110)},
                          {"PayFineShowButton", at(0.5f, 0, 270, 100, 480, 110)}});
         styleLabel(*find(*fine, "Label"), kWhite);

@@ -270,6 +270,8 @@ void InterfacePainter::Impl::drawWidget(const InterfaceLayout::Placed& p) {
 
     if (pressed) r = {r.x0, r.y0 - 4 * s, r.x1, r.y1 - 4 * s};
     UiRect imageRect = r;
+    // Small icon buttons and the driving controls say what they do by their picture alone.
+    const bool pictureOnly = iconOnly(r) || touch;
 
     if (image && image->enabled) {
         Color c = image->color;
@@ -286,7 +288,7 @@ void InterfacePainter::Impl::drawWidget(const InterfaceLayout::Placed& p) {
             // Sprites keep their shape inside their place; a captioned button keeps a band
             // at the bottom for its caption.
             UiRect box = r;
-            if (button && label && !label->text().empty() && !iconOnly(r))
+            if (button && label && !label->text().empty() && !pictureOnly)
                 box.y0 += std::min(r.height() * 0.28f, 70 * s);
             const SpriteImage* info = engine.service<SpriteLibrary>().find(image->sprite);
             const float aspect =
@@ -297,7 +299,7 @@ void InterfacePainter::Impl::drawWidget(const InterfaceLayout::Placed& p) {
                          box.centerY() + h / 2};
             // A card (a button with a picture and its caption) sits on a dark backing; an
             // icon is its own button.
-            if (button && !iconOnly(r))
+            if (button && !pictureOnly)
                 rounded(r, radius, withAlpha({0, 0, 0, 1}, 0.35f * c.a), withAlpha({0, 0, 0, 1}, 0.2f * c.a));
             picture(sprite(image->sprite), imageRect, c, image->fillAmount, angle);
         } else if (c.a > 0) {
@@ -358,8 +360,7 @@ void InterfacePainter::Impl::drawWidget(const InterfaceLayout::Placed& p) {
         if (greyed) c = {0.35f, 0.35f, 0.35f, c.a};
         UiRect box = r;
         if (button && image && !image->sprite.empty()) {
-            // A small icon button says what it does by its picture alone.
-            if (iconOnly(r)) return;
+            if (pictureOnly) return;
             box = {r.x0, r.y0, r.x1, r.y0 + std::min(r.height() * 0.28f, 70 * s)};
             c = {1, 1, 1, 1};
         }

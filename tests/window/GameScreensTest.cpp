@@ -180,6 +180,38 @@ TEST_F(DrivingControlsTest, EachControlModesOnScreenControlsDriveTheBus) {
     EXPECT_EQ(holdOn("Throttle").throttle, 1);
 }
 
+TEST_F(DrivingControlsTest, EveryButtonOfTheGameplayPanelsCanBePressedWhereItIsDrawn) {
+    struct Panel {
+        const char* name;
+        SceneObject* object;
+    };
+    for (const Panel& p : {Panel{"pause", gm->pausePanel}, Panel{"complete", gm->completePanel},
+                           Panel{"fail", gm->failPanel}, Panel{"fine", gm->finePanel},
+                           Panel{"driver", gm->driverInstruction}, Panel{"watch-ad", gm->watchAdPanel}}) {
+        SCOPED_TRACE(p.name);
+        ASSERT_NE(p.object, nullptr);
+        p.object->setActive(true);
+        draw();
+        screenshot(std::string("panel-") + p.name);
+        int buttons = 0;
+        for (const auto& c : p.object->children()) {
+            auto* button = c->getComponent<Button>();
+            if (!button || !c->activeInHierarchy()) continue;
+            ++buttons;
+            const auto* placed = painter->layout().find(*c);
+            ASSERT_NE(placed, nullptr) << c->name();
+            EXPECT_EQ(painter->layout().buttonAt(placed->rect.centerX(), placed->rect.centerY()), button)
+                << c->name() << " is covered where it is drawn";
+            // Inside the screen, and not hidden under the top banner's strip.
+            EXPECT_GE(placed->rect.x0, 0) << c->name();
+            EXPECT_LE(placed->rect.x1, static_cast<float>(width)) << c->name();
+            EXPECT_LE(placed->rect.y1, static_cast<float>(height) * (1 - 240.0f / 1080)) << c->name();
+        }
+        EXPECT_GT(buttons, 0);
+        p.object->setActive(false);
+    }
+}
+
 TEST_F(DrivingControlsTest, ThePauseButtonIsPressedWhereItIsDrawn) {
     SceneObject* pause = engine.find("PauseButton");
     ASSERT_NE(pause, nullptr);
