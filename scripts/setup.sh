@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
-    libcli11-dev nlohmann-json3-dev librapidcheck-dev
+    libcli11-dev nlohmann-json3-dev librapidcheck-dev libfmt-dev libhowardhinnant-date-dev
     # The fuzz targets: clang and its libFuzzer runtime.
     clang libclang-rt-14-dev
     # The window layer and its tests under a virtual display.

@@ -1,82 +1,65 @@
 #include "platform/core/LocalClock.h"
 
+#include <date/date.h>
+#include <fmt/core.h>
+
 #include <chrono>
-#include <cstdio>
 #include <ctime>
+#include <sstream>
 
 namespace bd {
 namespace calendar {
 
 namespace {
-// Days since 0001-01-01 for a proleptic Gregorian date.
-std::int64_t daysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy =
-        (153 * static_cast<unsigned>(m + (m > 2 ? -3 : 9)) + 2) / 5 + static_cast<unsigned>(d) - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const std::int64_t daysSince0000March = era * 146097 + static_cast<std::int64_t>(doe);
-    // 0001-01-01 is day 306 counted from 0000-03-01.
-    return daysSince0000March - 306;
-}
+using namespace std::chrono;
+// A calendar tick: 100 ns.
+using CalendarTicks = duration<std::int64_t, std::ratio<1, kTicksPerSecond>>;
+// Day 0 of the game's dates.
+constexpr sys_days kFirstDay = year{1} / January / 1;
 
-bool leap(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-int daysInMonth(int y, int m) {
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && leap(y) ? 29 : days[m - 1];
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 }  // namespace
 
 std::int64_t toTicks(const DateTime& dt) {
-    const std::int64_t days = daysFromCivil(dt.year, dt.month, dt.day);
-    return days * kTicksPerDay +
-           (dt.hour * 3600LL + dt.minute * 60LL + dt.second) * kTicksPerSecond;
+    const sys_days day = year{dt.year} / month{static_cast<unsigned>(dt.month)} /
+                         std::chrono::day{static_cast<unsigned>(dt.day)};
+    const seconds time = hours{dt.hour} + minutes{dt.minute} + seconds{dt.second};
+    return duration_cast<CalendarTicks>(day - kFirstDay + time).count();
 }
 
 DateTime fromTicks(std::int64_t ticks) {
-    std::int64_t days = ticks / kTicksPerDay;
-    std::int64_t rest = ticks % kTicksPerDay / kTicksPerSecond;
-    days += 306;  // back to days since 0000-03-01
-    const std::int64_t era = days / 146097;
-    const auto doe = static_cast<unsigned>(days - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    DateTime dt;
-    dt.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    dt.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    dt.year = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (dt.month <= 2));
-    dt.hour = static_cast<int>(rest / 3600);
-    dt.minute = static_cast<int>(rest / 60 % 60);
-    dt.second = static_cast<int>(rest % 60);
-    return dt;
+    const CalendarTicks since{ticks};
+    const days whole = floor<days>(since);
+    const year_month_day ymd{kFirstDay + whole};
+    const hh_mm_ss time{floor<seconds>(since - whole)};
+    return DateTime{static_cast<int>(ymd.year()),
+                    static_cast<int>(unsigned(ymd.month())),
+                    static_cast<int>(unsigned(ymd.day())),
+                    static_cast<int>(time.hours().count()),
+                    static_cast<int>(time.minutes().count()),
+                    static_cast<int>(time.seconds().count())};
 }
 
 std::optional<DateTime> parseIso(std::string_view text) {
-    DateTime dt;
-    char tail = 0;
-    const std::string s(text);
-    if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':' ||
-        s[16] != ':')
-        return std::nullopt;
-    if (std::sscanf(s.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &dt.year, &dt.month, &dt.day, &dt.hour,
-                    &dt.minute, &dt.second, &tail) != 6)
-        return std::nullopt;
-    if (dt.year < 1 || dt.month < 1 || dt.month > 12 || dt.day < 1 ||
-        dt.day > daysInMonth(dt.year, dt.month) || dt.hour > 23 || dt.minute > 59 ||
-        dt.second > 59 || dt.hour < 0 || dt.minute < 0 || dt.second < 0)
-        return std::nullopt;
-    return dt;
+    // Exactly "YYYY-MM-DDTHH:MM:SS": digits where digits go, so no sign or space slips in.
+    static constexpr std::string_view shape = "0000-00-00T00:00:00";
+    if (text.size() != shape.size()) return std::nullopt;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        if (shape[i] == '0' ? !isDigit(text[i]) : text[i] != shape[i]) return std::nullopt;
+    }
+    std::istringstream in{std::string(text)};
+    sys_seconds when;
+    in >> date::parse("%Y-%m-%dT%H:%M:%S", when);
+    // The parser refuses impossible dates and times (a 30th of February, hour 24).
+    if (in.fail() || when < kFirstDay) return std::nullopt;
+    return fromTicks(duration_cast<CalendarTicks>(when - kFirstDay).count());
 }
 
 std::string formatIso(const DateTime& dt) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", dt.year, dt.month, dt.day,
-                  dt.hour, dt.minute, dt.second);
-    return buf;
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", dt.year, dt.month, dt.day, dt.hour,
+                       dt.minute, dt.second);
 }
 
 std::optional<std::int64_t> parseOffset(std::string_view text) {
