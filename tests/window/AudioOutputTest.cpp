@@ -81,6 +81,7 @@ TEST_P(LoudMoment, TheMixCapturedFromTheOutputClipsOnlyWithoutItsHeadroomAndLimi
     if (!w) GTEST_SKIP() << "no window: " << error;
     run.startLevel(mode::City, 0);
     w->attach(run.engine);
+    run.host.runFrames(2);  // the window's first pictures are the slowest
     {
         AudioOutputDesc desc = gameDesc();
         if (GetParam().headroom > 0) desc.headroom = GetParam().headroom;
@@ -103,11 +104,17 @@ TEST_P(LoudMoment, TheMixCapturedFromTheOutputClipsOnlyWithoutItsHeadroomAndLimi
     ASSERT_GT(samples.size(), 44100u);  // at least half a second of stereo
     int atFullScale = 0;
     for (std::int16_t s : samples) atFullScale += s == 32767 || s == -32768;  // the writer's clamp
-    // The loud moment is the capture's first second, however slowly the window draws.
-    double sum = 0;
-    const std::size_t second = std::min<std::size_t>(samples.size(), 2 * 44100);
-    for (std::size_t i = 0; i < second; ++i) sum += static_cast<double>(samples[i]) * samples[i];
-    EXPECT_GT(std::sqrt(sum / static_cast<double>(second)), 2000.0) << "the mix is heard";
+    // The loud moment, wherever it falls in the capture (a slow window starts it late): the
+    // loudest quarter of a second.
+    const std::size_t window = 2 * 44100 / 4;
+    double loudest = 0;
+    for (std::size_t at = 0; at + window <= samples.size(); at += window / 2) {
+        double sum = 0;
+        for (std::size_t i = at; i < at + window; ++i)
+            sum += static_cast<double>(samples[i]) * samples[i];
+        loudest = std::max(loudest, std::sqrt(sum / static_cast<double>(window)));
+    }
+    EXPECT_GT(loudest, 2000.0) << "the mix is heard";
     if (GetParam().clips) {
         EXPECT_GT(atFullScale, 0) << "the moment is loud enough to clip an unlimited mix";
     } else {
