@@ -176,12 +176,19 @@ void TrafficSystem::spawnNear(Vec3 bus, bool haveBus) {
     }
 }
 
+// Only the lanes that hold cars are touched, so a level of many lanes and few cars files
+// them in the time of the cars.
 void TrafficSystem::fileByLane() {
     byLane_.resize(network.lanes.size());
-    for (auto& list : byLane_) list.clear();
-    for (std::size_t i = 0; i < cars_.size(); ++i)
-        byLane_[static_cast<std::size_t>(cars_[i].lane)].push_back(i);
-    for (auto& list : byLane_) {
+    for (const int lane : filedLanes_) byLane_[static_cast<std::size_t>(lane)].clear();
+    filedLanes_.clear();
+    for (std::size_t i = 0; i < cars_.size(); ++i) {
+        auto& list = byLane_[static_cast<std::size_t>(cars_[i].lane)];
+        if (list.empty()) filedLanes_.push_back(cars_[i].lane);
+        list.push_back(i);
+    }
+    for (const int lane : filedLanes_) {
+        auto& list = byLane_[static_cast<std::size_t>(lane)];
         std::sort(list.begin(), list.end(), [this](std::size_t a, std::size_t b) {
             return cars_[a].s != cars_[b].s ? cars_[a].s < cars_[b].s : cars_[a].id < cars_[b].id;
         });
@@ -268,7 +275,8 @@ void TrafficSystem::advance(Car& car, float dt) {
 // gap are set back to it: no car is ever nearer than that to the car ahead on its lane.
 void TrafficSystem::keepGaps() {
     fileByLane();
-    for (const auto& list : byLane_) {
+    for (const int lane : filedLanes_) {
+        const auto& list = byLane_[static_cast<std::size_t>(lane)];
         for (std::size_t k = list.size(); k-- > 1;) {
             const Car& leader = cars_[list[k]];
             Car& car = cars_[list[k - 1]];
@@ -296,6 +304,7 @@ void TrafficSystem::onUpdate() {
     removeFar(busAt_, haveBus_);
     if (!(dt > 0)) return;
     spawnNear(busAt_, haveBus_);
+    if (cars_.empty()) return;
     fileByLane();
     const double now = engine().clock().time();
     // Everyone decides on what the others did last step, then all move.

@@ -95,6 +95,7 @@ class TrafficSystem : public Behaviour, public VehicleObstacles {
 
     std::vector<Car> cars_;
     std::vector<std::vector<std::size_t>> byLane_;  // car indices per lane, by s
+    std::vector<int> filedLanes_;                   // the lanes with cars in byLane_
     Random random_;
     bool seeded_ = false;
     bool registered_ = false;

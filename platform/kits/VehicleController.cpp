@@ -133,7 +133,11 @@ void VehicleController::move(Body* body, Vec3 velocity, float dt) {
 void VehicleController::onUpdate() {
     const float dt = engine().clock().deltaTime();
     if (dt <= 0) return;
-    Body* body = object().getComponent<Body>();
+    // Looked up once: components are added as the vehicle is built and go only with it.
+    if (!body_) {
+        if (Body* found = object().getComponent<Body>()) body_ = found->handleAs<Body>();
+    }
+    Body* body = body_.get();
     readBackSpeed(body);
     if (!engineRunning_ || !controllerOn_ || (body && body->isKinematic)) {
         stopDriving();

@@ -12,6 +12,7 @@
 namespace bd {
 
 class Body;
+class BoxCollider;
 class SceneObject;
 
 // The vehicle kit's controller of one drivable vehicle. Driven by its pedals and wheel it
@@ -120,6 +121,8 @@ class VehicleController : public Behaviour {
     float pitch_ = 0;
     float slopeSine_ = 0;
     bool blocked_ = false;
+    Handle<Body> body_;
+    Handle<BoxCollider> solidBox_;  // the box that meets obstacles
     std::vector<Handle<Collider>> touching_;  // solid colliders the box overlaps now
     std::vector<Collider*> scratch_;
     std::vector<std::uint64_t> touchingObstacles_, obstacleScratch_;

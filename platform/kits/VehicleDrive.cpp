@@ -159,9 +159,13 @@ void VehicleController::followGround(Vec3& position, float& pitch, float dt) {
 // of something else: what it already touches (it was placed there, or pushed) never holds
 // it, so it can always be driven free.
 bool VehicleController::clearAhead(Body* body, Vec3 position, Quat rotation) {
-    const BoxCollider* box = nullptr;
-    for (BoxCollider* b : object().getComponents<BoxCollider>()) {
-        if (!b->isTrigger && b->enabled()) box = b;
+    BoxCollider* box = solidBox_.get();
+    if (!box || box->isTrigger || !box->enabled()) {
+        box = nullptr;
+        for (BoxCollider* b : object().getComponents<BoxCollider>()) {
+            if (!b->isTrigger && b->enabled()) box = b;
+        }
+        solidBox_ = box ? box->handleAs<BoxCollider>() : Handle<BoxCollider>{};
     }
     if (!box || !body) return true;
     PhysicsWorld& world = engine().service<PhysicsWorld>();

@@ -131,7 +131,7 @@ class PhysicsWorld : public PhysicsStep {
         Aabb bounds;  // as last sorted
         bool trigger;
     };
-    static constexpr std::size_t kFixedChecksPerStep = 64;
+    static constexpr std::size_t kFixedChecksPerStep = 16;
     void checkFixed(Fixed& f);
     std::vector<Fixed> fixed_;
     std::vector<Participant> moving_;
