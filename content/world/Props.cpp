@@ -4,6 +4,7 @@
 #include "content/world/WorldLooks.h"
 #include "content/world/WorldPlan.h"
 #include "platform/core/SceneObject.h"
+#include "platform/media/Light.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace bd {
@@ -60,6 +61,13 @@ void addStreetLight(SceneObject& parent, const Placed& at, WorldLooks& looks) {
     SceneObject& head = addPart(o, "Lamp", Kind::Box, {0.45f, 0.18f, 0.8f}, p.lamp,
                                 {0, at.size.y - 0.25f, 1.6f});
     looks.addNightLit(*head.getComponent<VisualShape>(), kLampGlow);
+    // A pool of light on the street under it, at night.
+    auto& glow = addObject(o, "LampLight", {0, at.size.y - 0.5f, 1.6f}).addComponent<Light>();
+    glow.type = Light::Type::Point;
+    glow.color = kLampGlow;
+    glow.intensity = 1.2f;
+    glow.range = 14;
+    looks.addNightLight(glow);
 }
 
 void addTrafficLight(SceneObject& parent, const Placed& at, WorldLooks& looks) {

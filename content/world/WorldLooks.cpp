@@ -4,6 +4,7 @@
 
 #include "Scripts/WheelSnowMarks.h"
 #include "platform/core/Scene.h"
+#include "platform/media/Light.h"
 #include "platform/media/Material.h"
 #include "platform/media/VisualShape.h"
 
@@ -76,6 +77,11 @@ void WorldLooks::addNightLit(VisualShape& shape, Color glow) {
     shape.emission = current_ == WeatherShow::Night ? glow : Color{0, 0, 0, 1};
 }
 
+void WorldLooks::addNightLight(Light& light) {
+    nightLights_.push_back(light.handleAs<Light>());
+    light.setEnabled(current_ == WeatherShow::Night);
+}
+
 void WorldLooks::addSnowMarks(WheelSnowMarks& marks) {
     snowMarks_.push_back(marks.handleAs<WheelSnowMarks>());
     marks.setEnabled(current_ == WeatherShow::Snow);
@@ -99,7 +105,9 @@ void WorldLooks::show(WeatherShow weather) {
             if (b.material != p.lamp) b.material->color = scaled(b.dry, 0.4f);
         }
     } else if (weather == WeatherShow::Snow) {
-        for (Material* m : {p.ground, p.pavement, p.roof, p.dirt}) m->color = kSnow;
+        for (Material* m : {p.ground, p.pavement, p.roof}) m->color = kSnow;
+        // Wheels have churned the track: it still shows the way.
+        p.dirt->color = towards(p.dirt->color, kSnow, 0.6f);
         for (Material* m : {p.asphalt, p.depot}) m->color = towards(m->color, kSnow, 0.55f);
         for (Material* m : {p.leaves, p.needles, p.rock, p.kerb})
             m->color = towards(m->color, kSnow, 0.45f);
@@ -107,6 +115,9 @@ void WorldLooks::show(WeatherShow weather) {
     const bool night = weather == WeatherShow::Night;
     for (auto& [shape, glow] : nightLit_) {
         if (VisualShape* s = shape.get()) s->emission = night ? glow : Color{0, 0, 0, 1};
+    }
+    for (auto& light : nightLights_) {
+        if (Light* l = light.get()) l->setEnabled(night);
     }
     for (auto& marks : snowMarks_) {
         if (WheelSnowMarks* m = marks.get()) m->setEnabled(weather == WeatherShow::Snow);

@@ -10,6 +10,7 @@
 
 namespace bd {
 
+class Light;
 class Material;
 class Scene;
 class VisualShape;
@@ -61,6 +62,8 @@ class WorldLooks : public Behaviour {
 
     // A shape that glows at night with this light (windows, lamps, headlights).
     void addNightLit(VisualShape& shape, Color glow);
+    // A light that shines at night only (street lamps).
+    void addNightLight(Light& light);
     // The buses' snow tracks are drawn in snow only.
     void addSnowMarks(WheelSnowMarks& marks);
 
@@ -78,6 +81,7 @@ class WorldLooks : public Behaviour {
     std::vector<Base> weathered_;  // materials the weather recolours, with their own colour
     std::vector<std::pair<Handle<VisualShape>, Color>> nightLit_;
     std::vector<Handle<WheelSnowMarks>> snowMarks_;
+    std::vector<Handle<Light>> nightLights_;
     WeatherShow current_ = WeatherShow::Clear;
 };
 

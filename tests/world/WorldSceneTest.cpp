@@ -8,6 +8,7 @@
 #include "content/world/LevelWorld.h"
 #include "content/world/PropMotion.h"
 #include "platform/media/AnimationController.h"
+#include "platform/media/Light.h"
 #include "platform/media/Material.h"
 #include "platform/media/VisualShape.h"
 #include "platform/physics/BoxCollider.h"
@@ -96,7 +97,9 @@ TEST(LevelWorldScene, TheWeatherShowsOnTheWorld) {
     ASSERT_NE(marks, nullptr);
     EXPECT_EQ(marks->wheels.size(), 4u);
 
+    Light& lamp = *worldOf(*gm.levels[0]).findDescendant("LampLight")->getComponent<Light>();
     gm.Day();
+    EXPECT_FALSE(lamp.enabled);
     const Color dryRoad = street.material->color;
     const Color grass = ground.material->color;
     EXPECT_TRUE(isBlack(windows.emission));
@@ -105,9 +108,11 @@ TEST(LevelWorldScene, TheWeatherShowsOnTheWorld) {
     gm.Night();
     EXPECT_FALSE(isBlack(windows.emission));
     EXPECT_LT(street.material->color.r, dryRoad.r * 0.5f);  // the streets darken at night
+    EXPECT_TRUE(lamp.enabled);
 
     gm.Rain();
     EXPECT_TRUE(isBlack(windows.emission));
+    EXPECT_FALSE(lamp.enabled);
     EXPECT_LT(street.material->color.r, dryRoad.r * 0.8f);  // wet
     EXPECT_FALSE(marks->enabled());
 
