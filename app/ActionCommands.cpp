@@ -339,11 +339,7 @@ Step frameStep(Args& args) {
     const std::int64_t n = args.empty() ? 1 : args.count("N");
     if (n > kMostFrames) args.fail("N must be at most " + std::to_string(kMostFrames));
     return [seconds, n](Session& s) {
-        for (std::int64_t i = 0; i < n; ++i) {
-            s.app().start();
-            s.engine().frame(secondsToTicks(seconds));
-            s.app().noteQuit();
-        }
+        for (std::int64_t i = 0; i < n; ++i) s.app().frameOf(secondsToTicks(seconds));
         return done();
     };
 }

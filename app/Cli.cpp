@@ -216,6 +216,7 @@ bool playInWindow(const GameSetup& game, const Parsed& parsed, const std::filesy
     options.dataFolder = folder;
     options.trace = trace;
     options.window = parsed.windowSettings;
+    if (parsed.record) options.record = *parsed.record;
     std::string problem;
     if (playWindow(game, options, problem)) return true;
     err << "busdrive: " << problem << "; playing in text instead\n";

@@ -9,6 +9,7 @@
 #include "app/Words.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Engine.h"
 #include "platform/store/PrefValue.h"
 
 namespace bd {
@@ -128,9 +129,58 @@ void Recorder::background(bool toBackground) {
 }
 
 void Recorder::frameStep(double seconds) {
+    // The engine counts a frame as at most 1/3 s, so a longer stall replays the same.
+    seconds = std::min(seconds, 1.0);
     if (steps_ > 0 && seconds != stepSeconds_) flushSteps();
     stepSeconds_ = seconds;
     ++steps_;
+}
+
+}  // namespace bd
+
+namespace bd {
+
+void HostInputRecorder::heard(const Change& change) {
+    if (change.kind == "tap") {
+        during_.push_back({"tap", std::string(change.subject)});
+    } else if (change.kind == "type") {
+        during_.push_back({"type", std::string(change.subject), std::string(change.value)});
+    }
+}
+
+void HostInputRecorder::afterFrame(Engine& engine, double seconds, bool inBackground) {
+    const Input& input = engine.input();
+    // What this frame latched was set before it: written before its step.
+    if (input.pointerX() != x_ || input.pointerY() != y_) {
+        x_ = input.pointerX(), y_ = input.pointerY();
+        recorder_.pointerAt(x_, y_);
+    }
+    if (input.pointerHeld() != held_) {
+        held_ = input.pointerHeld();
+        recorder_.pointer(held_);
+    }
+    if (input.horizontalAxis() != axis_) {
+        axis_ = input.horizontalAxis();
+        recorder_.axis(axis_);
+    }
+    if (!(input.drive() == drive_)) {
+        drive_ = input.drive();
+        recorder_.controls(drive_);
+    }
+    for (int a = 0; a < static_cast<int>(DriveAction::Count); ++a) {
+        if (input.actionPressed(static_cast<DriveAction>(a))) {
+            recorder_.action(static_cast<DriveAction>(a));
+        }
+    }
+    // The host's presses and edits reach the game as host events, first thing in the
+    // frame: the replay makes them just before it.
+    for (const auto& words : during_) recorder_.command(words);
+    during_.clear();
+    recorder_.frameStep(seconds);
+    if (inBackground != background_) {
+        background_ = inBackground;
+        recorder_.background(inBackground);
+    }
 }
 
 }  // namespace bd

@@ -68,3 +68,33 @@ class Recorder {
 const char* driveActionName(DriveAction action);
 
 }  // namespace bd
+
+namespace bd {
+
+class Engine;
+struct Change;
+
+// Records a run that a host with real input drives (the window): after each frame it
+// writes what the frame latched (pointer, its position, the axis, the driving controls,
+// actions) and the taps and edits the host delivered at its start, heard from the run's
+// changes ("tap", "type"), then the frame as a frame step of its real length, then the
+// app going to the background or back at its end.
+class HostInputRecorder {
+  public:
+    explicit HostInputRecorder(Recorder& recorder) : recorder_(recorder) {}
+    // Every change of the run (the session's onChange).
+    void heard(const Change& change);
+    // After each frame: the input the frame saw, its real length, and whether the app
+    // went to the background at its end (the window was iconified) or came back.
+    void afterFrame(Engine& engine, double seconds, bool inBackground);
+
+  private:
+    Recorder& recorder_;
+    std::vector<std::vector<std::string>> during_;
+    bool held_ = false;
+    float x_ = 0, y_ = 0, axis_ = 0;
+    DriveControls drive_;
+    bool background_ = false;
+};
+
+}  // namespace bd

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "app/Recorder.h"
 #include "app/Session.h"
 #include "app/TextPlay.h"
 #include "platform/media/Screen.h"
@@ -95,19 +96,39 @@ bool playWindow(const GameSetup& game, const WindowPlayOptions& options, std::st
     so.trace = options.trace;
     so.label = "play";
     so.display = &display;
+    std::unique_ptr<Recorder> recorder;
+    std::unique_ptr<HostInputRecorder> input;
+    if (!options.record.empty()) {
+        recorder = std::make_unique<Recorder>(options.record);
+        input = std::make_unique<HostInputRecorder>(*recorder);
+        so.onChange = [&input](const Change& c) { input->heard(c); };
+    }
     Session session(game, std::move(so));
     App& app = session.app();
+    if (recorder) recorder->begin(app);
     app.start();
     // Heard only here, where frames keep to real time as the sound does.
     auto sound = openGameSound(app.engine(), options.dataFolder);
 
     window::FramePacer pacer(60);
     const std::string problem = app.storeProblem();
-    w.setTitle(problem.empty() ? "busdrive" : "busdrive - progress is not saved: " + problem);
+    const auto title = [&] {
+        std::string t = problem.empty() ? "busdrive" : "busdrive - progress is not saved: " + problem;
+        if (recorder && !recorder->recording()) t += " - " + recorder->error();
+        return t;
+    };
+    w.setTitle(title());
+    bool recording = recorder && recorder->recording();
     while (!w.closeRequested() && !app.engine().application().quitRequested()) {
         const double step = pacer.beginFrame(steadySeconds());
         app.frameOf(secondsToTicks(step > 0 ? step : pacer.period()));
         sound->update();
+        if (input) input->afterFrame(app.engine(), step > 0 ? step : pacer.period(), w.iconified());
+        // A recording that stopped says so where the player looks, once.
+        if (recording && !recorder->recording()) {
+            recording = false;
+            w.setTitle(title());
+        }
         if (w.iconified()) {
             sound->setPaused(true);
             w.waitWhileIconified();

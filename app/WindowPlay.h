@@ -36,6 +36,8 @@ struct WindowPlayOptions {
     std::filesystem::path dataFolder;
     TraceWriter* trace = nullptr;
     WindowSettings window;
+    // Write the session down as a scenario that replays it (see Recorder); empty: not.
+    std::filesystem::path record;
 };
 
 // Window play: one run of the app on the data folder in real time, at 60 frames a second,

@@ -24,6 +24,8 @@ bool Button::pressable() const {
 
 void Button::press() {
     if (!pressable()) return;
+    // The player's press, by name, so that a recording can replay it.
+    engine().changes().emit("tap", object().path());
     // An operation may bind or unbind, or switch this button off: walk a copy.
     const std::vector<Binding> calls = bindings_;
     for (const Binding& b : calls) {

@@ -12,7 +12,8 @@ namespace bd {
 
 // A button calls the operations bound to it, by name through each target's operation
 // registry, in the order they were bound. A target destroyed since is skipped; a
-// disabled or inactive one is still called, as its operation is plain code.
+// disabled or inactive one is still called, as its operation is plain code. A press emits
+// "tap" (the button's path).
 class Button : public Component {
   public:
     struct Binding {

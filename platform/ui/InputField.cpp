@@ -1,5 +1,8 @@
 #include "platform/ui/InputField.h"
 
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+
 #include <cctype>
 
 namespace bd {
@@ -37,6 +40,7 @@ void InputField::setText(std::string text) {
 
 void InputField::userEdit(std::string text) {
     if (!interactable) return;
+    engine().changes().emit("type", object().path(), text);
     setText(std::move(text));
 }
 

@@ -10,7 +10,8 @@ namespace bd {
 
 // A one-line text entry. Text reaching it, from the player or from code, is first
 // filtered to the content type and the character limit; value-changed listeners hear
-// every change of the text, whoever made it (setTextWithoutNotify is the quiet way).
+// every change of the text, whoever made it (setTextWithoutNotify is the quiet way). The
+// player's edit emits "type" (the field's path, the text as given).
 class InputField : public Component {
   public:
     enum class ContentType { Standard, IntegerNumber };

@@ -7,9 +7,16 @@
 #include <regex>
 #include <sstream>
 
+#include "app/CommandTable.h"
+#include "app/Recorder.h"
+#include "app/Session.h"
 #include "app/TempFolder.h"
 #include "app/TextPlay.h"
 #include "app/TraceWriter.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
 #include "tests/app/RunnerScenes.h"
 
 namespace bd::test {
@@ -126,6 +133,90 @@ TEST(RecordReplay, TheRecordingStartsFromTheStoreAndTheWorldOfThePlay) {
     for (const char* line : {"\npref float Ratio 0.1\n", "\npref string Name \"Ann \\\"A\\\" Lee\"\n",
                              "\nstart Menu\n", "\nseed "}) {
         EXPECT_NE(text.str().find(line), std::string::npos) << line << " in\n" << text.str();
+    }
+}
+
+}  // namespace
+}  // namespace bd::test
+
+namespace bd::test {
+namespace {
+
+// A host as the window is one: between frames it sets the input the next frame latches,
+// queues presses and edits as host events, goes to the background and back, and runs
+// frames of uneven real length.
+TEST(RecordReplay, AHostsInputReplaysToTheSameTrace) {
+    for (const unsigned seed : {3u, 11u}) {
+        SCOPED_TRACE("input seed " + std::to_string(seed));
+        TempFolder playFolder, files;
+        const std::filesystem::path file = files.path() / "window.scn";
+        std::ostringstream playTrace;
+        TraceWriter playWriter(playTrace);
+        {
+            Recorder recorder(file);
+            HostInputRecorder host(recorder);
+            Session::Options so;
+            so.start.dataFolder = playFolder.path();
+            so.trace = &playWriter;
+            so.label = "play";
+            so.onChange = [&host](const Change& c) { host.heard(c); };
+            Session session(testGame(), std::move(so));
+            recorder.begin(session.app());
+            session.app().start();
+            // A command among the host's input, as a tool beside the window might give.
+            parseCommand({"activate", "HiddenPanel"})(session);
+            recorder.command({"activate", "HiddenPanel"});
+            std::mt19937 random(seed);
+            const auto pick = [&](int n) {
+                return static_cast<int>(random() % static_cast<unsigned>(n));
+            };
+            bool background = false;
+            for (int frame = 0; frame < 400; ++frame) {
+                Engine& e = session.engine();
+                Input& input = e.input();
+                switch (pick(12)) {
+                    case 0: input.setPointer(pick(2) == 0); break;
+                    case 1: input.setPointerPosition(static_cast<float>(pick(1280)), 3.5f); break;
+                    case 2: input.setHorizontalAxis(static_cast<float>(pick(3) - 1)); break;
+                    case 3: input.setDrive({.throttle = 0.5f, .steer = -0.25f, .horn = pick(2) == 0}); break;
+                    case 4: input.pressAction(DriveAction::ToggleLights); break;
+                    case 5:
+                        e.queueHostEvent([&e] {
+                            if (SceneObject* o = e.find("SecretButton")) {
+                                o->getComponent<Button>()->press();
+                            }
+                        });
+                        break;
+                    case 6:
+                        e.queueHostEvent([&e, n = pick(100)] {
+                            if (SceneObject* o = e.find("NameInput")) {
+                                o->getComponent<InputField>()->userEdit("Ann " +
+                                                                        std::to_string(n));
+                            }
+                        });
+                        break;
+                    case 7: background = !background; break;
+                    default: break;
+                }
+                const double step = pick(4) == 0 ? 1.0 / 30 : 1.0 / 60;
+                session.app().frameOf(secondsToTicks(step));
+                e.queueAppPause(background);
+                host.afterFrame(e, step, background);
+            }
+            session.close();
+        }
+        std::ostringstream replayTrace;
+        TraceWriter replayWriter(replayTrace);
+        ScenarioOptions replay;
+        replay.trace = &replayWriter;
+        std::ostringstream out, log;
+        EXPECT_EQ(runScenarioFile(file, testGame(), replay, out, log), kScenarioPassed)
+            << out.str();
+        const auto played = comparable(playTrace.str());
+        const auto replayed = comparable(replayTrace.str());
+        EXPECT_GT(played.size(), 20u);
+        ASSERT_EQ(played.size(), replayed.size());
+        for (std::size_t i = 0; i < played.size(); ++i) EXPECT_EQ(played[i], replayed[i]) << i;
     }
 }
 
