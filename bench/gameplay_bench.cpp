@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/LevelScripts.h"
 #include "app/CommandTable.h"
 #include "app/GameSetup.h"
 #include "app/Session.h"
@@ -19,44 +20,9 @@
 
 namespace {
 
-// Runs the script's lines; false at the first expectation that does not hold.
-bool run(bd::Session& session, std::string_view script) {
-    std::size_t at = 0;
-    while (at < script.size()) {
-        std::size_t end = script.find('\n', at);
-        if (end == std::string_view::npos) end = script.size();
-        const auto split = bd::splitWords(script.substr(at, end - at));
-        at = end + 1;
-        if (split.words.empty()) continue;
-        if (bd::parseCommand(split.words)(session)) return false;
-    }
-    return true;
-}
-
-// City level 0 up to the moment the driver has taken the bus.
-constexpr std::string_view kToTheBus = R"(set SpeedFineTrigger.speedLimit 140
-pref int Mode 1
-start GamePlay
-frames 1
-wait 3
-tap skipButton
-wait 3.1
-walk-to dumyBusOne[0]
-tap pickVihcle
-wait 3.1
-)";
-
-// From the bus to the complete panel. Fixed waits, not wait-until: the runner's search for
-// a named object every frame would cost more than the game's frame.
-constexpr std::string_view kToTheEnd = R"(drive 80
-wait 7.2
-tap doorBtn
-wait 16
-expect visible doorCloseBtn
-tap doorCloseBtn
-wait 20
-expect visible completePanel
-)";
+using bench::kToTheBus;
+using bench::kToTheEnd;
+using bench::run;
 
 bd::Session::Options options(const bd::TempFolder& folder) {
     bd::Session::Options o;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/LevelScripts.h"
 #include "app/CommandTable.h"
 #include "app/GameSetup.h"
 #include "app/RunRecord.h"
@@ -25,36 +26,6 @@ struct Sent {
     std::string kind, subject, value;
 };
 
-constexpr std::string_view kLevel = R"(set SpeedFineTrigger.speedLimit 140
-pref int Mode 1
-start GamePlay
-frames 1
-wait 3
-tap skipButton
-wait 3.1
-walk-to dumyBusOne[0]
-tap pickVihcle
-wait 3.1
-drive 80
-wait 7.2
-tap doorBtn
-wait-until visible doorCloseBtn within 30
-tap doorCloseBtn
-wait 20
-wait-until visible completePanel within 30
-)";
-
-void run(bd::Session& session, std::string_view script) {
-    std::size_t at = 0;
-    while (at < script.size()) {
-        std::size_t end = script.find('\n', at);
-        if (end == std::string_view::npos) end = script.size();
-        const auto split = bd::splitWords(script.substr(at, end - at));
-        at = end + 1;
-        if (!split.words.empty()) bd::parseCommand(split.words)(session);
-    }
-}
-
 // What one city level sent out, kept as text.
 std::vector<Sent> oneLevel() {
     const bd::TempFolder folder;
@@ -65,7 +36,8 @@ std::vector<Sent> oneLevel() {
         sent.push_back({std::string(c.kind), std::string(c.subject), std::string(c.value)});
     };
     bd::Session session(bd::gameSetup(), std::move(o));
-    run(session, kLevel);
+    bench::run(session, bench::kToTheBus);
+    bench::run(session, bench::kToTheEnd);
     return sent;
 }
 

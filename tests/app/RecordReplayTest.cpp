@@ -65,6 +65,22 @@ std::vector<std::string> comparable(const std::string& trace) {
     return lines;
 }
 
+// Replays the recording headless on a fresh folder; it must pass and trace the same.
+void expectSameTraceOnReplay(const std::filesystem::path& recording, const std::string& played) {
+    std::ostringstream replayTrace;
+    TraceWriter replayWriter(replayTrace);
+    ScenarioOptions replay;
+    replay.trace = &replayWriter;
+    std::ostringstream out, log;
+    EXPECT_EQ(runScenarioFile(recording, testGame(), replay, out, log), kScenarioPassed)
+        << out.str();
+    const auto before = comparable(played);
+    const auto after = comparable(replayTrace.str());
+    EXPECT_GT(before.size(), 20u);
+    ASSERT_EQ(before.size(), after.size());
+    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i], after[i]) << i;
+}
+
 TEST(RecordReplay, ARecordedSessionReplaysToTheSameTrace) {
     for (const unsigned seed : {1u, 7u, 2026u}) {
         SCOPED_TRACE("input seed " + std::to_string(seed));
@@ -81,18 +97,7 @@ TEST(RecordReplay, ARecordedSessionReplaysToTheSameTrace) {
         playText(testGame(), options, in, shown);
         ASSERT_EQ(shown.str().find("recording"), std::string::npos) << shown.str();
 
-        std::ostringstream replayTrace;
-        TraceWriter replayWriter(replayTrace);
-        ScenarioOptions replay;
-        replay.trace = &replayWriter;
-        std::ostringstream out, log;
-        EXPECT_EQ(runScenarioFile(recording, testGame(), replay, out, log), kScenarioPassed)
-            << out.str();
-        const auto played = comparable(playTrace.str());
-        const auto replayed = comparable(replayTrace.str());
-        EXPECT_GT(played.size(), 20u);
-        ASSERT_EQ(played.size(), replayed.size());
-        for (std::size_t i = 0; i < played.size(); ++i) EXPECT_EQ(played[i], replayed[i]) << i;
+        expectSameTraceOnReplay(recording, playTrace.str());
     }
 }
 
@@ -205,18 +210,7 @@ TEST(RecordReplay, AHostsInputReplaysToTheSameTrace) {
             }
             session.close();
         }
-        std::ostringstream replayTrace;
-        TraceWriter replayWriter(replayTrace);
-        ScenarioOptions replay;
-        replay.trace = &replayWriter;
-        std::ostringstream out, log;
-        EXPECT_EQ(runScenarioFile(file, testGame(), replay, out, log), kScenarioPassed)
-            << out.str();
-        const auto played = comparable(playTrace.str());
-        const auto replayed = comparable(replayTrace.str());
-        EXPECT_GT(played.size(), 20u);
-        ASSERT_EQ(played.size(), replayed.size());
-        for (std::size_t i = 0; i < played.size(); ++i) EXPECT_EQ(played[i], replayed[i]) << i;
+        expectSameTraceOnReplay(file, playTrace.str());
     }
 }
 
