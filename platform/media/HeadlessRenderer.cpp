@@ -10,7 +10,6 @@
 #include "platform/media/Material.h"
 #include "platform/media/RenderSettings.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Layout.h"
 #include "platform/ui/RawImage.h"
 
 namespace bd {
@@ -110,18 +109,7 @@ struct Rect {
     int x, y, w, h;
 };
 
-// A widget under a canvas has its place from the layout (platform/ui/Layout.h), as the
-// window draws it; any other keeps a place derived from its object path, stable from run
-// to run.
-Rect widgetRect(const SceneObject& object, const Texture& out, const InterfaceLayout& layout) {
-    if (const auto* placed = layout.find(object)) {
-        const int x0 = static_cast<int>(std::lround(placed->rect.x0));
-        const int x1 = static_cast<int>(std::lround(placed->rect.x1));
-        // The layout counts rows from the bottom, the texture from the top.
-        const int top = out.height - static_cast<int>(std::lround(placed->rect.y1));
-        const int bottom = out.height - static_cast<int>(std::lround(placed->rect.y0));
-        return {x0, top, std::max(x1 - x0, 0), std::max(bottom - top, 0)};
-    }
+Rect widgetRect(const SceneObject& object, const Texture& out) {
     const std::uint32_t h = pathHash(object.path());
     const int w = std::max(out.width / 4, 1);
     const int hh = std::max(out.height / 6, 1);
@@ -130,37 +118,25 @@ Rect widgetRect(const SceneObject& object, const Texture& out, const InterfaceLa
     return {x, y, w, hh};
 }
 
-// The rows and columns of the place that are on the screen (a laid-out widget may reach
-// past its edges).
-struct Span {
-    int x0, x1, y0, y1;
-};
-Span onScreen(const Rect& r, int filledWidth, const Texture& out) {
-    return {std::max(r.x, 0), std::min(r.x + filledWidth, out.width), std::max(r.y, 0),
-            std::min(r.y + r.h, out.height)};
-}
-
-void drawImage(const Image& image, Texture& out, const InterfaceLayout& layout) {
-    const Rect r = widgetRect(image.object(), out, layout);
+void drawImage(const Image& image, Texture& out) {
+    const Rect r = widgetRect(image.object(), out);
     const float fill =
         std::isfinite(image.fillAmount) ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 0.0f;
-    const Span s = onScreen(r, static_cast<int>(std::lround(r.w * fill)), out);
-    for (int y = s.y0; y < s.y1; ++y) {
+    const int filled = static_cast<int>(std::lround(r.w * fill));
+    for (int y = r.y; y < r.y + r.h; ++y) {
         std::uint8_t* row = rowOf(out, y);
-        for (int x = s.x0; x < s.x1; ++x) blend(row + 3 * x, image.color);
+        for (int x = r.x; x < r.x + filled; ++x) blend(row + 3 * x, image.color);
     }
 }
 
-void drawRawImage(const RawImage& image, Texture& out, const InterfaceLayout& layout) {
+void drawRawImage(const RawImage& image, Texture& out) {
     const Texture* t = image.texture.get();
     if (!t || t->width <= 0 || t->height <= 0) return;
-    const Rect r = widgetRect(image.object(), out, layout);
-    if (r.w <= 0 || r.h <= 0) return;
-    const Span s = onScreen(r, r.w, out);
-    for (int y = s.y0; y < s.y1; ++y) {
+    const Rect r = widgetRect(image.object(), out);
+    for (int y = r.y; y < r.y + r.h; ++y) {
         std::uint8_t* row = rowOf(out, y);
         const int ty = (y - r.y) * t->height / r.h;
-        for (int x = s.x0; x < s.x1; ++x) {
+        for (int x = r.x; x < r.x + r.w; ++x) {
             const Color texel = fromRgb(t->pixel((x - r.x) * t->width / r.w, ty));
             blend(row + 3 * x, multiplied(texel, image.color));
         }
@@ -179,15 +155,13 @@ void HeadlessRenderer::draw(Texture& out) const {
     if (out.width == 0 || out.height == 0) return;
     if (const Camera* camera = screenCamera(engine_)) drawWorld(engine_, *camera, out);
     // The interface goes over the world in scene order, so later widgets cover earlier ones.
-    InterfaceLayout layout;
-    layout.update(engine_, static_cast<float>(out.width), static_cast<float>(out.height));
     engine_.scenes().walk(
         [&](SceneObject& o) {
             for (const Image* i : o.getComponents<Image>()) {
-                if (i->enabled) drawImage(*i, out, layout);
+                if (i->enabled) drawImage(*i, out);
             }
             for (const RawImage* i : o.getComponents<RawImage>()) {
-                if (i->enabled) drawRawImage(*i, out, layout);
+                if (i->enabled) drawRawImage(*i, out);
             }
             return false;
         },
