@@ -10,6 +10,8 @@ packages=(g++ cmake ninja-build pkg-config libsqlite3-dev libgtest-dev libgmock-
     libglfw3-dev libepoxy-dev libopenal-dev libstb-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri)
 # The voices: espeak-ng and its data.
 packages+=(libespeak-ng-dev espeak-ng-data)
+# Bullet, for the physics benchmark's comparison.
+packages+=(libbullet-dev)
 
 missing=()
 for p in "${packages[@]}"; do
