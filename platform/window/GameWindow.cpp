@@ -3,6 +3,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <chrono>
 #include <optional>
 
 #include "platform/core/SceneObject.h"
@@ -154,7 +155,15 @@ void GameWindow::takeInput(Engine& engine, const WindowEvents& events) {
     }
 }
 
+namespace {
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
 void GameWindow::drawFrame(Engine& engine) {
+    const double began = steadySeconds();
     const WindowEvents events = host_->poll();
     if (events.iconified) {
         iconified_ = *events.iconified;
@@ -183,8 +192,11 @@ void GameWindow::drawFrame(Engine& engine) {
     renderer_->drawWorld(gl::gatherFrame(engine, gl::screenCamera(engine), aspect), w, h);
     painter_->paint(w, h);
     renderer_->present(w, h);
+    const double submitted = steadySeconds();
     host_->swap();
     renderer_->endFrame();
+    submitSeconds_ = submitted - began;
+    presentSeconds_ = steadySeconds() - submitted;
 }
 
 }  // namespace bd::window

@@ -42,6 +42,11 @@ class GameWindow {
     bool closeRequested() const { return host_->closeRequested(); }
     void setTitle(const std::string& title) { host_->setTitle(title); }
 
+    // Where the last frame's time went, in seconds: taking the input, gathering the scene and
+    // handing it to GL (the submission), and the swap, which waits for the picture.
+    double submitSeconds() const { return submitSeconds_; }
+    double presentSeconds() const { return presentSeconds_; }
+
     WindowHost& host() { return *host_; }
     gl::GlRenderer& renderer() { return *renderer_; }
 
@@ -59,6 +64,7 @@ class GameWindow {
     bool releasePointer_ = false;
     GameWindowOptions options_;
     bool iconified_ = false;
+    double submitSeconds_ = 0, presentSeconds_ = 0;
 };
 
 }  // namespace bd::window

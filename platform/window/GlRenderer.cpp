@@ -14,6 +14,8 @@ namespace {
 
 // Both shaders keep to GLSL ES 3.00's features; only the version line differs for a
 // browser build.
+// Lighting is worked out per vertex, so that the software renderer's cost per pixel stays
+// small: a pixel only mixes the vertex light, its texture, its emission and the fog.
 constexpr const char* kShapeVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -25,34 +27,6 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vEmission;
-void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    // The model is a rotation times a scale: its inverse transpose turns the normal by the
-    // rotation and divides it by the scale.
-    vec3 s = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz),
-                  dot(iModel2.xyz, iModel2.xyz));
-    vNormal = mat3(model) * (aNormal / max(s, vec3(1e-8)));
-    vWorld = world.xyz;
-    vUv = aUv;
-    vColor = iColor;
-    vEmission = iEmission.rgb;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr const char* kShapeFragment = R"(#version 330 core
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmission;
 uniform vec3 uEye;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -61,6 +35,50 @@ uniform int uLightCount;
 uniform vec4 uLightPosition[8];   // xyz, range
 uniform vec4 uLightDirection[8];  // xyz, cosine of the cone's half angle (-1: all round)
 uniform vec3 uLightColor[8];
+out vec3 vLight;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmission;
+out float vDistance;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // The model is a rotation times a scale: its inverse transpose turns the normal by the
+    // rotation and divides it by the scale.
+    vec3 s = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz),
+                  dot(iModel2.xyz, iModel2.xyz));
+    vec3 n = normalize(mat3(model) * (aNormal / max(s, vec3(1e-8))));
+    vec3 toEye = uEye - world.xyz;
+    // Shapes are seen from both sides (a plane from below, the inside of a strip).
+    if (dot(n, toEye) < 0.0) n = -n;
+    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uLightCount) break;
+        vec3 d = uLightPosition[i].xyz - world.xyz;
+        float dist = length(d);
+        vec3 l = d / max(dist, 1e-4);
+        float fade = clamp(1.0 - dist / uLightPosition[i].w, 0.0, 1.0);
+        float cone = 1.0;
+        float c = uLightDirection[i].w;
+        if (c > -1.0) cone = smoothstep(c, min(c + 0.08, 1.0), dot(-l, uLightDirection[i].xyz));
+        light += uLightColor[i] * fade * fade * cone * max(dot(n, l), 0.0);
+    }
+    vLight = light;
+    vUv = aUv;
+    vColor = iColor;
+    vEmission = iEmission.rgb;
+    vDistance = length(toEye);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kShapeFragment = R"(#version 330 core
+precision highp float;
+in vec3 vLight;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vEmission;
+in float vDistance;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
@@ -70,32 +88,15 @@ uniform int uTextured;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    vec3 toEye = uEye - vWorld;
-    vec3 n = normalize(vNormal);
-    // Shapes are seen from both sides (a plane from below, the inside of a strip).
-    if (dot(n, toEye) < 0.0) n = -n;
     vec4 base = vColor;
     if (uTextured != 0) base *= texture(uTexture, vUv);
-    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uLightCount) break;
-        vec3 d = uLightPosition[i].xyz - vWorld;
-        float dist = length(d);
-        vec3 l = d / max(dist, 1e-4);
-        float fade = clamp(1.0 - dist / uLightPosition[i].w, 0.0, 1.0);
-        float cone = 1.0;
-        float c = uLightDirection[i].w;
-        if (c > -1.0) cone = smoothstep(c, min(c + 0.08, 1.0), dot(-l, uLightDirection[i].xyz));
-        light += uLightColor[i] * fade * fade * cone * max(dot(n, l), 0.0);
-    }
-    vec3 colour = base.rgb * light + vEmission;
-    float dist = length(toEye);
+    vec3 colour = base.rgb * vLight + vEmission;
     if (uFog != 0) {
-        float f = uFogDensity * dist;
+        float f = uFogDensity * vDistance;
         colour = mix(uFogColor, colour, exp(-f * f));
     }
     // Far away the world melts into the sky, so the end of the view is no hard edge.
-    colour = mix(colour, uHaze, smoothstep(0.6 * uFar, uFar, dist));
+    colour = mix(colour, uHaze, smoothstep(0.6 * uFar, uFar, vDistance));
     fragColor = vec4(colour, base.a);
 }
 )";
@@ -277,12 +278,16 @@ void GlRenderer::drawWorld(const RenderFrame& frame, int width, int height) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!ready_ || !frame.hasCamera) return;
-    drawSky(frame);
     drawBatches(frame, width, height);
+    // The sky last, only where no shape is: pixels covered by the world are not shaded twice.
+    drawSky(frame);
 }
 
 void GlRenderer::drawSky(const RenderFrame& frame) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
     glUseProgram(skyProgram_);
     glUniform3f(at(skyProgram_, "uSky"), frame.sky.r, frame.sky.g, frame.sky.b);
     const unsigned texture = frame.skyTexture ? textureFor(frame.skyTexture) : 0;
@@ -292,6 +297,7 @@ void GlRenderer::drawSky(const RenderFrame& frame) {
     glUniform1i(at(skyProgram_, "uTexture"), 0);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
     ++stats_.drawCalls;
     ++stats_.triangles;
 }
@@ -408,8 +414,8 @@ void GlRenderer::drawBatches(const RenderFrame& frame, int width, int height) {
     stats_.uploadBytes += static_cast<std::size_t>(bytes);
 
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_BLEND);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(shapeProgram_);
     const Mat4 vp = frame.view.projection * frame.view.view;
@@ -449,6 +455,15 @@ void GlRenderer::drawBatches(const RenderFrame& frame, int width, int height) {
     std::size_t first = 0;
     for (const Batch& b : frame.batches) {
         GpuMesh& mesh = meshFor(b);
+        // Blending costs the software renderer a read of every pixel: only for see-through
+        // batches.
+        const bool seeThrough = std::any_of(b.instances.begin(), b.instances.end(),
+                                            [](const Instance& i) { return i.color.a < 1; });
+        if (seeThrough) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
         const unsigned texture = b.texture ? textureFor(b.texture) : 0;
         glUniform1i(at(shapeProgram_, "uTextured"), texture ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -22,6 +24,9 @@ Color scaled(Color c, float s) {
 float finiteOr(float v, float fallback) {
     return std::isfinite(v) ? v : fallback;
 }
+
+// Which batch a shape joins: its mesh and its texture.
+using BatchKey = std::tuple<int, int, const VisualShape*, const Texture*>;
 
 MeshKey meshKeyOf(const VisualShape& shape) {
     MeshKey key{shape.kind, 0, nullptr, 0};
@@ -72,6 +77,22 @@ const Camera* screenCamera(const Engine& engine) {
     return best;
 }
 
+bool ViewSetup::mayShow(Vec3 centre, float radius) const {
+    const Vec3 p = view.transformPoint(centre);
+    if (p.z + radius < nearClip || p.z - radius > farClip) return false;
+    if (orthographic) {
+        return std::abs(p.x) <= halfWidth + radius && std::abs(p.y) <= halfHeight + radius;
+    }
+    // Smaller than about a pixel of a 720-line picture: nobody would see it.
+    if (radius * 400 < p.z * halfHeight) return false;
+    // A sphere touches the side of the view's pyramid where its distance from the side
+    // plane is below its radius.
+    const float sideX = std::sqrt(1 + halfWidth * halfWidth);
+    const float sideY = std::sqrt(1 + halfHeight * halfHeight);
+    return std::abs(p.x) <= p.z * halfWidth + radius * sideX &&
+           std::abs(p.y) <= p.z * halfHeight + radius * sideY;
+}
+
 ViewSetup cameraView(const Camera& camera, float aspect) {
     const SceneObject& o = camera.object();
     ViewSetup v;
@@ -80,14 +101,19 @@ ViewSetup cameraView(const Camera& camera, float aspect) {
     const float nearClip = std::max(finiteOr(camera.nearClip, 0.3f), 0.01f);
     const float farClip = std::max(finiteOr(camera.farClip, 1000), nearClip + 0.01f);
     aspect = aspect > 0 && std::isfinite(aspect) ? aspect : 1;
+    v.nearClip = nearClip;
     v.farClip = farClip;
+    v.orthographic = camera.orthographic;
     if (camera.orthographic) {
         const float size = std::max(finiteOr(camera.orthographicSize, 5), 0.01f);
         v.projection = orthographic(size, aspect, nearClip, farClip);
+        v.halfHeight = size;
     } else {
         const float fov = std::clamp(finiteOr(camera.fieldOfView, 60), 1.0f, 179.0f);
         v.projection = perspective(fov, aspect, nearClip, farClip);
+        v.halfHeight = std::tan(fov * 3.14159265358979f / 360.0f);
     }
+    v.halfWidth = v.halfHeight * aspect;
     return v;
 }
 
@@ -147,26 +173,33 @@ RenderFrame gatherFrame(Engine& engine, const Camera* camera, float aspect) {
         f.lights.resize(kMaxLights);
     }
 
+    std::map<BatchKey, std::size_t> batchOf;
     for (const VisualShape* s : engine.findObjectsOfType<VisualShape>()) {
         if (!s->enabled) continue;
         const MeshKey key = meshKeyOf(*s);
+        const SceneObject& o = s->object();
+        const Quat r = o.rotation();
+        const Vec3 centre = o.position() + r.rotate(s->offset);
+        // Unit meshes fit in a sphere of half their size's diagonal; strips and height
+        // fields are few and large, and always drawn.
+        if (!key.own && !f.view.mayShow(centre, 0.5f * s->size.length())) {
+            ++f.culled;
+            continue;
+        }
         const Material* m = s->material;
         const std::shared_ptr<Texture> texture =
             m && m->mainTexture && m->mainTexture->width > 0 && m->mainTexture->height > 0
                 ? m->mainTexture
                 : nullptr;
-        auto batch = std::find_if(f.batches.begin(), f.batches.end(), [&](const Batch& b) {
-            return b.mesh == key && b.texture == texture;
-        });
-        if (batch == f.batches.end()) {
+        const BatchKey bk{static_cast<int>(key.kind), key.variant, key.own, texture.get()};
+        auto [found, added] = batchOf.try_emplace(bk, f.batches.size());
+        if (added) {
             f.batches.push_back({key, texture, {}, {}});
-            batch = f.batches.end() - 1;
-            if (key.own) batch->ownAlive = s->lifetime().watch();
+            if (key.own) f.batches.back().ownAlive = s->lifetime().watch();
         }
-        const SceneObject& o = s->object();
-        const Quat r = o.rotation();
+        Batch* batch = &f.batches[found->second];
         Instance i;
-        i.model = poseMatrix(o.position() + r.rotate(s->offset), r, meshScale(*s));
+        i.model = poseMatrix(centre, r, meshScale(*s));
         i.color = times(m ? m->color : Color{1, 1, 1, 1}, s->tint);
         i.emission = s->emission;
         batch->instances.push_back(i);

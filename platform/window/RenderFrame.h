@@ -56,7 +56,16 @@ struct ViewSetup {
     Mat4 view;
     Mat4 projection;
     Vec3 eye;
+    float nearClip = 0.3f;
     float farClip = 1000;
+    bool orthographic = false;
+    // Half the view's height and width at one metre ahead (perspective), or in metres
+    // (orthographic).
+    float halfHeight = 1, halfWidth = 1;
+
+    // Whether a sphere around `centre` of this radius can be seen at all: in the view and
+    // not smaller than a pixel.
+    bool mayShow(Vec3 centre, float radius) const;
 };
 
 struct RenderFrame {
@@ -72,6 +81,7 @@ struct RenderFrame {
     Color fogColor{0, 0, 0, 1};
     float fogDensity = 0;
     std::vector<Batch> batches;
+    std::size_t culled = 0;  // shapes left out as out of view
 
     std::size_t instanceCount() const;
 };

@@ -27,12 +27,12 @@ struct Mesh {
 // Unit meshes, centred on the origin: a box of side 1, an upright cylinder and a sphere of
 // diameter 1 and height 1, a plane of 1 by 1 facing up.
 Mesh unitBox();
-Mesh unitCylinder(int segments = 20);
-Mesh unitSphere(int segments = 20, int rings = 12);
+Mesh unitCylinder(int segments = 16);
+Mesh unitSphere(int segments = 16, int rings = 10);
 Mesh unitPlane();
 // A capsule of diameter 1 whose height is `heightOverDiameter` diameters (at least 1: the
 // two half spheres touch), scaled to height 1, so that size (d, h, d) gives round caps.
-Mesh unitCapsule(float heightOverDiameter, int segments = 16, int rings = 6);
+Mesh unitCapsule(float heightOverDiameter, int segments = 12, int rings = 6);
 // A flat band `width` wide along the path (points in the object's frame), `raise` above
 // it, with u across and v running along in metres.
 Mesh stripMesh(const std::vector<Vec3>& path, float width, float raise);

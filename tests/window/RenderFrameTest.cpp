@@ -143,6 +143,42 @@ TEST_F(RenderFrameTest, TheBrightestDirectionalLightIsTheSunAndLampsAreNearestFi
     for (const PointLight& l : f.lights) EXPECT_LE(l.position.z, 80 + 1e-3);
 }
 
+// Shapes out of the view (behind, beside, beyond the far clip, or smaller than a pixel)
+// are left out; one partly in view is kept.
+TEST_F(RenderFrameTest, ShapesOutOfViewAreLeftOut) {
+    struct Case {
+        const char* name;
+        Vec3 at;
+        float size;
+        bool shown;
+    };
+    const Case cases[] = {{"ahead", {0, 0, 20}, 2, true},
+                          {"behind", {0, 0, -20}, 2, false},
+                          {"far beside", {200, 0, 20}, 2, false},
+                          {"straddling the side", {22, 0, 20}, 4, true},
+                          {"beyond the far clip", {0, 0, 120}, 2, false},
+                          {"a speck far off", {0, 0, 90}, 0.05f, false},
+                          {"big and near the far clip", {0, 0, 104}, 10, true},
+                          {"not a number", {0, 0, 20}, std::nanf(""), false}};
+    std::vector<VisualShape*> shapes;
+    start([&](Scene& s) {
+        auto& lens = s.createRoot("Eye").addComponent<Camera>();
+        lens.farClip = 100;
+        for (const Case& c : cases) {
+            SceneObject& o = s.createRoot(c.name);
+            o.setLocalPosition(c.at);
+            shapes.push_back(&o.addComponent<VisualShape>(VisualShape::Kind::Box,
+                                                          Vec3{c.size, c.size, c.size}));
+        }
+    });
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        for (VisualShape* s : shapes) s->enabled = s == shapes[i];
+        const RenderFrame f = gatherFrame(engine, screenCamera(engine), 16.0f / 9);
+        EXPECT_EQ(f.instanceCount(), cases[i].shown ? 1u : 0u) << cases[i].name;
+        EXPECT_EQ(f.culled, cases[i].shown ? 0u : 1u) << cases[i].name;
+    }
+}
+
 TEST_F(RenderFrameTest, NoCameraGivesNoWorld) {
     start([](Scene& s) {
         s.createRoot("Thing").addComponent<VisualShape>();

@@ -139,7 +139,7 @@ TEST_F(RendererTest, RepeatedShapesAreOneDrawCall) {
         auto& grey = s.makeAsset<Material>("Concrete", Color{0.6f, 0.6f, 0.6f, 1});
         for (int i = 0; i < 100; ++i) {
             SceneObject& o = s.createRoot("Block" + std::to_string(i));
-            o.setLocalPosition({static_cast<float>(i % 10) * 3 - 15, -2, 8 + static_cast<float>(i / 10) * 3});
+            o.setLocalPosition({static_cast<float>(i % 10) * 3 - 15, -2, 20 + static_cast<float>(i / 10) * 3});
             o.addComponent<VisualShape>(VisualShape::Kind::Box, Vec3{1, 1 + static_cast<float>(i % 4), 1},
                                         &grey, Color{1, 1 - 0.005f * static_cast<float>(i), 1, 1});
         }
