@@ -60,7 +60,7 @@ void addRootChildren(SceneObject& root, bool city, const RoutePath& road) {
         // level is switched off too.
         SceneObject& effect = city ? addInactive(s, "RainDrips") : addObject(s, "SnowPeaks");
         effect.setTag(city ? "RainParticle" : "Snow");
-        addEffect(effect, !city);
+        addEffect(effect, !city).count = 0;  // switched with the weather; drawn near the camera
     };
     auto waiting = [&] {
         SceneObject& w = addObject(root, "WaitingPassengers", stop.position, stop.yaw);

@@ -1,3 +1,4 @@
+#include <string_view>
 #include <array>
 
 #include "Scripts/GameManager.h"
@@ -188,7 +189,10 @@ SceneObject& addFollowingEffect(SceneObject& parent, std::string name, const cha
     SceneObject& o = addObject(parent, std::move(name), {0, 12, 8});
     o.setTag(tag);
     o.setActive(false);
-    o.addComponent<ParticleEffect>();
+    // The weather falls around the camera; these two draw it.
+    o.addComponent<ParticleEffect>().setLook(std::string_view(tag) == "Snow"
+                                                 ? ParticleEffect::Look::Snow
+                                                 : ParticleEffect::Look::Rain);
     return o;
 }
 

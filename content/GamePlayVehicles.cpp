@@ -89,7 +89,7 @@ SceneObject& addBus(GamePlayBuild& build, SceneObject& parent, int b) {
     gm.busCamera[at] = &addCamera(bus, entryName("busCamera", b), {9, 3, 4}, 2);
     gm.conffetiCamera[at] = &addCamera(bus, entryName("conffetiCamera", b), {7, 5, 12}, 3);
     SceneObject& confetti = addInactive(bus, entryName("conffetiParticle", b), {0, 4, 0});
-    confetti.addComponent<ParticleEffect>();
+    confetti.addComponent<ParticleEffect>().setLook(ParticleEffect::Look::Confetti);
     gm.conffetiParticle[at] = &confetti;
 
     SceneObject& pick = addInactive(bus, entryName("passengerPick", b));

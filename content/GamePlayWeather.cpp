@@ -27,6 +27,8 @@ SceneObject& addWeatherEffect(SceneObject& parent, std::string name, const char*
     o.setTag(tag);
     o.setActive(on);
     auto& effect = o.addComponent<ParticleEffect>();
+    // The effects near the camera draw the falling weather; these only switch with it.
+    effect.count = 0;
     if (on) effect.play();
     return o;
 }

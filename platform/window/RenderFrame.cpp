@@ -11,6 +11,7 @@
 #include "platform/media/Light.h"
 #include "platform/media/Material.h"
 #include "platform/media/RenderSettings.h"
+#include "platform/window/Particles.h"
 
 namespace bd::gl {
 
@@ -97,6 +98,7 @@ ViewSetup cameraView(const Camera& camera, float aspect) {
     const SceneObject& o = camera.object();
     ViewSetup v;
     v.eye = o.position();
+    v.forward = o.rotation().rotate({0, 0, 1});
     v.view = viewMatrix(v.eye, o.rotation());
     const float nearClip = std::max(finiteOr(camera.nearClip, 0.3f), 0.01f);
     const float farClip = std::max(finiteOr(camera.farClip, 1000), nearClip + 0.01f);
@@ -204,6 +206,7 @@ RenderFrame gatherFrame(Engine& engine, const Camera* camera, float aspect) {
         i.emission = s->emission;
         batch->instances.push_back(i);
     }
+    addParticles(f, engine);
     return f;
 }
 

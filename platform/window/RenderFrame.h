@@ -56,6 +56,7 @@ struct ViewSetup {
     Mat4 view;
     Mat4 projection;
     Vec3 eye;
+    Vec3 forward{0, 0, 1};
     float nearClip = 0.3f;
     float farClip = 1000;
     bool orthographic = false;

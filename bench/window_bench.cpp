@@ -1,0 +1,122 @@
+// The heaviest level in a window: frames of the last city level drawn at 1280x720 while
+// the bus rolls along its street, on whatever GL the display has (Mesa's software renderer
+// under Xvfb). Run it with a display, e.g. scripts/with-display.sh build-rel/busdrive_bench
+// --benchmark_filter=Window. Without one it reports that it was skipped.
+#include <benchmark/benchmark.h>
+
+#if BUSDRIVE_HAS_WINDOW
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/CommandTable.h"
+#include "app/Display.h"
+#include "app/GameSetup.h"
+#include "app/Session.h"
+#include "app/TempFolder.h"
+#include "app/Words.h"
+#include "platform/window/GameWindow.h"
+
+namespace {
+
+bool run(bd::Session& session, std::string_view script) {
+    std::size_t at = 0;
+    while (at < script.size()) {
+        std::size_t end = script.find('\n', at);
+        if (end == std::string_view::npos) end = script.size();
+        const auto split = bd::splitWords(script.substr(at, end - at));
+        at = end + 1;
+        if (split.words.empty()) continue;
+        if (bd::parseCommand(split.words)(session)) return false;
+    }
+    return true;
+}
+
+// From the menu into the last city level, past its opening, the bus rolling.
+constexpr std::string_view kIntoTheLastLevel = R"(set SpeedFineTrigger.speedLimit 140
+pref int privacy 1
+pref int Mode 1
+pref int CharachterBack 1
+pref int CurrentLevel8 1
+start MainMenu
+frames 1
+tap levels[8]
+wait 8
+tap SelectButton
+wait-until scene GamePlay within 9
+frames 1
+wait 2
+tap skipButton
+wait 3.1
+speed 30
+frames 30
+)";
+
+class Shown : public bd::Display {
+  public:
+    explicit Shown(bd::window::GameWindow& w) : window_(w) {}
+    void attach(bd::Engine& e) override { window_.attach(e); }
+    void detach(bd::Engine& e) override { window_.detach(e); }
+
+  private:
+    bd::window::GameWindow& window_;
+};
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+
+// Counters: the whole frame's wall time (engine, submission, swap) at the median and the
+// 99th percentile; the CPU side (the engine's frame plus the renderer's submission, the
+// swap's wait for the picture left out) at the median and p99; the draw calls, instances
+// and triangles of the last frame.
+void BM_WindowFrameOfTheLastCityLevel(benchmark::State& state) {
+    bd::window::GameWindowOptions o;
+    o.window.width = 1280;
+    o.window.height = 720;
+    o.window.vsync = false;
+    o.takeInput = false;
+    std::string error;
+    auto window = bd::window::GameWindow::open(o, error);
+    if (!window) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    Shown shown(*window);
+    const bd::TempFolder folder;
+    bd::Session::Options so;
+    so.start.dataFolder = folder.path();
+    so.display = &shown;
+    bd::Session session(bd::gameSetup(), std::move(so));
+    if (!run(session, kIntoTheLastLevel)) {
+        state.SkipWithError("the level was not reached");
+        return;
+    }
+    std::vector<double> frameMs, cpuMs;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        session.frames(1);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        frameMs.push_back(ms);
+        cpuMs.push_back(ms - window->presentSeconds() * 1e3);
+    }
+    state.counters["frame_p50_ms"] = percentile(frameMs, 0.5);
+    state.counters["frame_p99_ms"] = percentile(frameMs, 0.99);
+    state.counters["cpu_p50_ms"] = percentile(cpuMs, 0.5);
+    state.counters["cpu_p99_ms"] = percentile(cpuMs, 0.99);
+    const auto& stats = window->renderer().stats();
+    state.counters["draw_calls"] = static_cast<double>(stats.drawCalls);
+    state.counters["instances"] = static_cast<double>(stats.instances);
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+}
+BENCHMARK(BM_WindowFrameOfTheLastCityLevel)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
+
+#endif
