@@ -12,28 +12,21 @@
 #include <string_view>
 #include <vector>
 
-#include "app/CommandTable.h"
 #include "app/Display.h"
 #include "app/GameSetup.h"
 #include "app/Session.h"
 #include "app/TempFolder.h"
-#include "app/Words.h"
+#include "bench/LevelScripts.h"
 #include "platform/window/GameWindow.h"
 
 namespace {
 
-bool run(bd::Session& session, std::string_view script) {
-    std::size_t at = 0;
-    while (at < script.size()) {
-        std::size_t end = script.find('\n', at);
-        if (end == std::string_view::npos) end = script.size();
-        const auto split = bd::splitWords(script.substr(at, end - at));
-        at = end + 1;
-        if (split.words.empty()) continue;
-        if (bd::parseCommand(split.words)(session)) return false;
-    }
-    return true;
+double percentileOf(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
+
 
 // From the menu into the last city level, past its opening, the bus rolling.
 constexpr std::string_view kIntoTheLastLevel = R"(set SpeedFineTrigger.speedLimit 140
@@ -65,11 +58,6 @@ class Shown : public bd::Display {
     bd::window::GameWindow& window_;
 };
 
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
-}
 
 // Counters: the whole frame's wall time (engine, submission, swap) at the median and the
 // 99th percentile; the CPU side (the engine's frame plus the renderer's submission, the
@@ -93,7 +81,7 @@ void BM_WindowFrameOfTheLastCityLevel(benchmark::State& state) {
     so.start.dataFolder = folder.path();
     so.display = &shown;
     bd::Session session(bd::gameSetup(), std::move(so));
-    if (!run(session, kIntoTheLastLevel)) {
+    if (!bench::run(session, kIntoTheLastLevel)) {
         state.SkipWithError("the level was not reached");
         return;
     }
@@ -106,10 +94,10 @@ void BM_WindowFrameOfTheLastCityLevel(benchmark::State& state) {
         frameMs.push_back(ms);
         cpuMs.push_back(ms - window->presentSeconds() * 1e3);
     }
-    state.counters["frame_p50_ms"] = percentile(frameMs, 0.5);
-    state.counters["frame_p99_ms"] = percentile(frameMs, 0.99);
-    state.counters["cpu_p50_ms"] = percentile(cpuMs, 0.5);
-    state.counters["cpu_p99_ms"] = percentile(cpuMs, 0.99);
+    state.counters["frame_p50_ms"] = percentileOf(frameMs, 0.5);
+    state.counters["frame_p99_ms"] = percentileOf(frameMs, 0.99);
+    state.counters["cpu_p50_ms"] = percentileOf(cpuMs, 0.5);
+    state.counters["cpu_p99_ms"] = percentileOf(cpuMs, 0.99);
     const auto& stats = window->renderer().stats();
     state.counters["draw_calls"] = static_cast<double>(stats.drawCalls);
     state.counters["instances"] = static_cast<double>(stats.instances);
