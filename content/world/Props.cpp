@@ -55,7 +55,7 @@ void addBuilding(SceneObject& parent, const Placed& b, WorldLooks& looks, int in
 void addStreetLight(SceneObject& parent, const Placed& at, WorldLooks& looks) {
     const auto& p = looks.palette();
     SceneObject& o = addObject(parent, "StreetLight", at.position, at.yaw);
-    addShape(o, Kind::Cylinder, {0.2f, at.size.y, 0.2f}, p.darkMetal, {0, at.size.y / 2, 0});
+    addShape(o, Kind::Box, {0.18f, at.size.y, 0.18f}, p.darkMetal, {0, at.size.y / 2, 0});
     // The arm reaches over the road (the object faces it).
     addPart(o, "Arm", Kind::Box, {0.12f, 0.12f, 1.8f}, p.darkMetal, {0, at.size.y - 0.1f, 0.9f});
     SceneObject& head = addPart(o, "Lamp", Kind::Box, {0.45f, 0.18f, 0.8f}, p.lamp,
@@ -73,14 +73,15 @@ void addStreetLight(SceneObject& parent, const Placed& at, WorldLooks& looks) {
 void addTrafficLight(SceneObject& parent, const Placed& at, WorldLooks& looks) {
     const auto& p = looks.palette();
     SceneObject& o = addObject(parent, "TrafficLight", at.position, at.yaw);
-    addShape(o, Kind::Cylinder, {0.16f, 3.0f, 0.16f}, p.darkMetal, {0, 1.5f, 0});
+    addShape(o, Kind::Box, {0.15f, 3.0f, 0.15f}, p.darkMetal, {0, 1.5f, 0});
     addPart(o, "Housing", Kind::Box, {0.38f, 1.1f, 0.3f}, p.darkMetal, {0, 3.45f, 0});
     // Lamps face the waiting traffic (the object's +Z). Which one is lit is the traffic's
     // business; as built, lanes along Z see green and lanes along X red.
     Material* lamps[] = {p.signRed, p.signAmber, p.signGreen};
     const char* names[] = {"Red", "Amber", "Green"};
     for (int i = 0; i < 3; ++i) {
-        SceneObject& lamp = addPart(o, names[i], Kind::Sphere, {0.24f, 0.24f, 0.12f}, lamps[i],
+        // Square lamps: hundreds of spheres would cost a software renderer dearly.
+        SceneObject& lamp = addPart(o, names[i], Kind::Box, {0.22f, 0.22f, 0.06f}, lamps[i],
                                     {0, 3.8f - 0.34f * static_cast<float>(i), 0.16f});
         const bool lit = at.variant == 0 ? i == 2 : i == 0;
         if (lit) {
