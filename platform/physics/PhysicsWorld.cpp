@@ -98,14 +98,28 @@ void PhysicsWorld::gatherCandidates() {
     refreshParticipants();
     // Ray casts refresh the list too; the grids must follow whichever did.
     if (seenStructure_ != sortedStructure_ || seenVersion_ != sortedVersion_) {
-        fixedDirty_ = true;
-        fixed_.clear();
+        // Most switches (panels, figures) change no fixed collider: the grid then stands.
         moving_.clear();
+        fixedIds_.clear();
         for (const Participant& p : participants_) {
             if (p.body) {
                 moving_.push_back(p);
             } else {
-                fixed_.push_back({p.collider, p.collider->placedBounds(), p.collider->isTrigger});
+                fixedIds_.push_back(p.collider->id_);
+            }
+        }
+        const bool same = fixedIds_.size() == fixed_.size() &&
+                          std::equal(fixedIds_.begin(), fixedIds_.end(), fixed_.begin(),
+                                     [](std::uint64_t id, const Fixed& f) { return id == f.id; });
+        sortedStructure_ = seenStructure_;
+        sortedVersion_ = seenVersion_;
+        if (!same) {
+            fixedDirty_ = true;
+            fixed_.clear();
+            for (const Participant& p : participants_) {
+                if (p.body) continue;
+                fixed_.push_back({p.collider, p.collider->placedBounds(), p.collider->isTrigger,
+                                  p.collider->id_});
                 p.collider->object().watchPose();
             }
         }

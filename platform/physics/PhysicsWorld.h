@@ -128,9 +128,11 @@ class PhysicsWorld : public PhysicsStep {
     // ones are looked at only by moving triggers.
     struct Fixed {
         Collider* collider;
-        Aabb bounds;  // as last sorted
+        Aabb bounds;  // as last filed
         bool trigger;
+        std::uint64_t id;
     };
+    std::vector<std::uint64_t> fixedIds_;
     static constexpr std::size_t kFixedChecksPerStep = 16;
     void checkFixed(Fixed& f);
     std::vector<Fixed> fixed_;
