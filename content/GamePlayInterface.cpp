@@ -2,6 +2,7 @@
 
 #include "Scripts/GameManager.h"
 #include "Scripts/SavedKeys.h"
+#include "content/ButtonShortcuts.h"
 #include "content/GamePlayParts.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -181,6 +182,23 @@ void addMenus(GamePlayBuild& build, SceneObject& canvas) {
     gm.blackTranstion = &panel(canvas, "blackTranstion", false, {0, 0, 0, 1});
 }
 
+// Esc (the pad's Start) resumes on the pause menu and pauses while driving; L (the pad's X)
+// switches the lights on and off.
+void addKeyShortcuts(GamePlayBuild& build, SceneObject& canvas) {
+    const auto buttonOf = [&canvas](std::string_view name) {
+        SceneObject* o = canvas.findDescendant(name);
+        return o ? o->getComponent<Button>() : nullptr;
+    };
+    auto& keys = canvas.addComponent<ButtonShortcuts>();
+    keys.add(DriveAction::Pause, {buttonOf("ResumeButton"), buttonOf("PauseButton")});
+    GameManager& gm = build.gm;
+    keys.add(DriveAction::ToggleLights,
+             [&gm, on = buttonOf("HeadLightOnButton"), off = buttonOf("HeadLightOffButton")] {
+                 Button* b = gm.isHeadlightOn ? off : on;
+                 return b && b->pressable() ? b : nullptr;
+             });
+}
+
 }  // namespace
 
 void buildInterface(GamePlayBuild& build) {
@@ -189,6 +207,7 @@ void buildInterface(GamePlayBuild& build) {
     addStopPanels(build, canvas);
     addRoutePanels(build, canvas);
     addMenus(build, canvas);
+    addKeyShortcuts(build, canvas);
     layOutGamePlay(build, canvas);
 }
 

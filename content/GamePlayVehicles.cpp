@@ -167,12 +167,14 @@ void buildWalkers(GamePlayBuild& build) {
     SceneObject& rig = build.scene.createRoot("tpsController");
     rig.setActive(false);
     gm.tpsController = &rig;
-    addObject(rig, "TpsCamera", {0, 3, -6}).addComponent<Camera>();
+    SceneObject& camera = addObject(rig, "TpsCamera", {0, 3, -6});
+    camera.addComponent<Camera>();
     gm.characters.assign(kCharacters, nullptr);
     for (int k = 0; k < kCharacters; ++k) {
         SceneObject& walker = addFigure(rig, entryName("characters", k), "Untagged", {}, true);
         walker.setActive(false);
-        walker.addComponent<CharacterWalker>();
+        // The player walks the figure with the driving controls; the camera follows it.
+        walker.addComponent<CharacterWalker>().followCamera = &camera;
         // Its trigger sphere and kinematic body meet the buses' boarding zones.
         walker.addComponent<PlayerScript>();
         gm.characters[static_cast<std::size_t>(k)] = &walker;

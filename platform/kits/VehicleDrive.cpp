@@ -45,8 +45,6 @@ VehicleController::Controls VehicleController::gatherControls() {
         c.pedals.brake = std::max(c.pedals.brake, unit(in.brake));
         c.pedals.handbrake = std::max(c.pedals.handbrake, unit(in.handbrake));
         if (c.steer == 0 && std::isfinite(in.steer)) c.steer = std::clamp(in.steer, -1.0f, 1.0f);
-        if (engine().input().actionPressed(DriveAction::ToggleLights))
-            setLowBeamHeadlights(!lowBeam_);
     }
     return c;
 }

@@ -107,13 +107,8 @@ TEST_F(VehicleDriveTest, ABusClimbsAndDescendsTheGroundUnderItsAxles) {
     EXPECT_TRUE(pitchedDown);
 }
 
-TEST_F(VehicleDriveTest, ThePlayersControlsDriveTheActiveBusAndTheLightsKeySwitchesItsLights) {
-    load([](Scene& s) {
-        SceneObject& lights = s.createRoot("lights");
-        lights.setActive(false);
-    });
-    bus->lowBeamHeadlights = engine.scenes().walk(
-        [](SceneObject& o) { return o.name() == "lights"; }, true);
+TEST_F(VehicleDriveTest, ThePlayersControlsDriveTheActiveBus) {
+    load();
     engine.input().setDrive({1, 0, 0, 0.5f, false});
     host.runSeconds(5);
     EXPECT_GT(bus->currentSpeed(), 20);
@@ -121,11 +116,6 @@ TEST_F(VehicleDriveTest, ThePlayersControlsDriveTheActiveBusAndTheLightsKeySwitc
     // Half input with the gentle default turns the wheels well under half of the lock.
     EXPECT_LT(bus->wheelAngle(), 0.5f * steerLock(bus->handling, bus->signedSpeed()));
     EXPECT_GT(busObject().position().x, 0.5f);  // steering right turns towards +X
-    EXPECT_FALSE(bus->lowBeamHeadlightsOn());
-    engine.input().pressAction(DriveAction::ToggleLights);
-    host.runFrames(1);
-    EXPECT_TRUE(bus->lowBeamHeadlightsOn());
-    EXPECT_TRUE(bus->lowBeamHeadlights->activeSelf());
     // A bus that is not the player's ignores them.
     bus->isPlayerVehicle = false;
     engine.input().setDrive({0, 1, 0, 0, false});
