@@ -94,7 +94,7 @@ void hud(GameManager& gm) {
                   {"SoundOffButton", at(1, 1, -350, -300, 110, 110)},
                   {"HeadLightOnButton", at(1, 1, -480, -300, 110, 110)},
                   {"HeadLightOffButton", at(1, 1, -480, -300, 110, 110)},
-                  {"ViewButton", at(1, 1, -610, -300, 110, 110)},
+                  {"ViewButton", at(0, 1, 470, -420, 100, 100)},
                   {"LeftMirrorButton", at(0, 1, 110, -420, 100, 100)},
                   {"RightMirrorButton", at(0, 1, 230, -420, 100, 100)},
                   {"InteriorMirrorButton", at(0, 1, 350, -420, 100, 100)}});
