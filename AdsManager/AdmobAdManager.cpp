@@ -15,11 +15,9 @@ const RunReset resetInstance([] { AdmobAdManager::instance.reset(); });
 
 bool FieldCodec<DependencyStatus>::fromText(std::string_view text, DependencyStatus& out,
                                             const FieldContext&) {
-    for (int v = 0; v <= static_cast<int>(DependencyStatus::UnavailableOther); ++v) {
-        const auto status = static_cast<DependencyStatus>(v);
-        if (dependencyStatusName(status) == text) return out = status, true;
-    }
-    return false;
+    const std::optional<DependencyStatus> status = enumFromName<DependencyStatus>(text);
+    if (status) out = *status;
+    return status.has_value();
 }
 
 MobileAds& AdmobAdManager::ads() const {

@@ -5,18 +5,6 @@
 
 namespace bd {
 
-std::string_view logLevelName(LogLevel level) {
-    switch (level) {
-        case LogLevel::Info:
-            return "info";
-        case LogLevel::Warning:
-            return "warning";
-        case LogLevel::Error:
-            return "error";
-    }
-    return "info";
-}
-
 void ConsoleLogSink::write(const LogLine& line) {
     std::cerr << '[' << logLevelName(line.level) << "] " << line.text << '\n';
 }

@@ -4,13 +4,22 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
 #include <vector>
+#include "platform/core/EnumNames.h"
 
 namespace bd {
 
 enum class LogLevel { Info, Warning, Error };
 
-std::string_view logLevelName(LogLevel level);
+template <>
+struct EnumNames<LogLevel> {
+    static constexpr std::pair<LogLevel, std::string_view> table[] = {
+        {LogLevel::Info, "info"}, {LogLevel::Warning, "warning"}, {LogLevel::Error, "error"}};
+};
+inline std::string_view logLevelName(LogLevel level) {
+    return enumName(level);
+}
 
 struct LogLine {
     LogLevel level;

@@ -17,28 +17,6 @@ std::string valueText(const AnalyticsParameter& p) {
 }
 }  // namespace
 
-std::string_view dependencyStatusName(DependencyStatus status) {
-    switch (status) {
-        case DependencyStatus::Available:
-            return "Available";
-        case DependencyStatus::UnavailableMissing:
-            return "UnavailableMissing";
-        case DependencyStatus::UnavailableOutdated:
-            return "UnavailableOutdated";
-        case DependencyStatus::UnavailableDisabled:
-            return "UnavailableDisabled";
-        case DependencyStatus::UnavailableUpdating:
-            return "UnavailableUpdating";
-        case DependencyStatus::UnavailableInvalid:
-            return "UnavailableInvalid";
-        case DependencyStatus::UnavailablePermission:
-            return "UnavailablePermission";
-        case DependencyStatus::UnavailableOther:
-            return "UnavailableOther";
-    }
-    return "UnavailableOther";
-}
-
 std::string formatParameters(const std::vector<AnalyticsParameter>& parameters) {
     std::string out;
     for (const auto& p : parameters) {

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/EnumNames.h"
+
 namespace bd {
 
 class Engine;
@@ -25,7 +27,22 @@ enum class DependencyStatus {
     UnavailablePermission = 6,
     UnavailableOther = 7,
 };
-std::string_view dependencyStatusName(DependencyStatus status);
+template <>
+struct EnumNames<DependencyStatus> {
+    static constexpr std::pair<DependencyStatus, std::string_view> table[] = {
+        {DependencyStatus::Available, "Available"},
+        {DependencyStatus::UnavailableMissing, "UnavailableMissing"},
+        {DependencyStatus::UnavailableOutdated, "UnavailableOutdated"},
+        {DependencyStatus::UnavailableDisabled, "UnavailableDisabled"},
+        {DependencyStatus::UnavailableUpdating, "UnavailableUpdating"},
+        {DependencyStatus::UnavailableInvalid, "UnavailableInvalid"},
+        {DependencyStatus::UnavailablePermission, "UnavailablePermission"},
+        {DependencyStatus::UnavailableOther, "UnavailableOther"},
+    };
+};
+inline std::string_view dependencyStatusName(DependencyStatus status) {
+    return enumName(status);
+}
 
 // A named event parameter: a double-precision number or a text.
 struct AnalyticsParameter {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/EnumNames.h"
+
 namespace bd {
 
 class Engine;
@@ -17,8 +19,22 @@ inline constexpr std::array<AdFormat, 5> kAdFormats = {AdFormat::Banner, AdForma
 
 // "banner", "interstitial", "app-open", "rewarded", "rewarded-interstitial": the names
 // the change feed, the runner and the screen use.
-std::string_view adFormatName(AdFormat format);
-std::optional<AdFormat> parseAdFormat(std::string_view name);
+template <>
+struct EnumNames<AdFormat> {
+    static constexpr std::pair<AdFormat, std::string_view> table[] = {
+        {AdFormat::Banner, "banner"},
+        {AdFormat::Interstitial, "interstitial"},
+        {AdFormat::AppOpen, "app-open"},
+        {AdFormat::Rewarded, "rewarded"},
+        {AdFormat::RewardedInterstitial, "rewarded-interstitial"},
+    };
+};
+inline std::string_view adFormatName(AdFormat format) {
+    return enumName(format);
+}
+inline std::optional<AdFormat> parseAdFormat(std::string_view name) {
+    return enumFromName<AdFormat>(name);
+}
 
 // How the simulated ad network behaves for one format. Changed at run time by the
 // scenario runner; read by the simulation at each call.
