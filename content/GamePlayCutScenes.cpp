@@ -1,3 +1,5 @@
+#include <array>
+
 #include "Scripts/GameManager.h"
 #include "content/GamePlayParts.h"
 #include "content/LevelTables.h"
@@ -11,13 +13,16 @@ namespace bd {
 namespace {
 // A cut scene runs by itself while active: its camera flies a fixed path over the scene's
 // length, from the start each time the scene is shown.
+// Each scene flies over the start of a level that plays it: `at(i)` is where entry i lies.
+template <typename Where>
 void addCutScenes(SceneObject& root, const char* field, const std::vector<CutSceneEntry>& table,
-                  std::vector<SceneObject*>& entries) {
+                  std::vector<SceneObject*>& entries, Where at) {
     for (std::size_t i = 0; i < table.size(); ++i) {
         const CutSceneEntry& entry = table[i];
-        SceneObject& scene = addInactive(root, entryName(field, static_cast<int>(i)));
+        SceneObject& scene = addInactive(root, entryName(field, static_cast<int>(i)), at(i));
         addObject(scene, entry.name);
         SceneObject& camera = addObject(scene, "Camera", {0, 30, -60});
+        camera.setLocalRotation(Quat::euler(20, 0, 0));  // looking down on the road ahead
         camera.addComponent<Camera>().depth = 5;
         auto& flight = camera.addComponent<PathFollower>();
         flight.waypoints = {{0, 30, -60}, {40, 20, 0}, {0, 12, 60}};
@@ -30,8 +35,17 @@ void addCutScenes(SceneObject& root, const char* field, const std::vector<CutSce
 
 void buildCutScenes(GamePlayBuild& build) {
     SceneObject& root = build.scene.createRoot("CutScenes");
-    addCutScenes(root, "cutSceneIntro", cityCutScenes(), build.gm.cutSceneIntro);
-    addCutScenes(root, "cutSceneIntroTwo", offRoadCutScenes(), build.gm.cutSceneIntroTwo);
+    // The city's first level lies at the world's origin.
+    addCutScenes(root, "cutSceneIntro", cityCutScenes(), build.gm.cutSceneIntro,
+                 [](std::size_t) { return Vec3{}; });
+    // Off-road: entries 0 and 1 open level 0, entry 2 level 2 and entry 3 level 4.
+    addCutScenes(root, "cutSceneIntroTwo", offRoadCutScenes(), build.gm.cutSceneIntroTwo,
+                 [](std::size_t i) {
+                     constexpr std::array<std::size_t, 4> kLevelOf = {0, 0, 2, 4};
+                     const auto& levels = offRoadLevelLayouts();
+                     const std::size_t level = i < kLevelOf.size() ? kLevelOf[i] : 0;
+                     return level < levels.size() ? levels[level].origin : Vec3{};
+                 });
 }
 
 }  // namespace bd

@@ -1,5 +1,7 @@
 #include "content/GamePlayParts.h"
 
+#include <cmath>
+
 #include "content/RouteGeometry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/kits/PathFollower.h"
@@ -31,6 +33,14 @@ SceneObject& addInactive(SceneObject& parent, std::string name, Vec3 localPositi
     SceneObject& o = addObject(parent, std::move(name), localPosition, yaw);
     o.setActive(false);
     return o;
+}
+
+Quat lookingAt(Vec3 from, Vec3 to) {
+    const Vec3 d{to.x - from.x, to.y - from.y, to.z - from.z};
+    constexpr float kDegrees = 180.0f / 3.14159265358979f;
+    const float yaw = std::atan2(d.x, d.z) * kDegrees;
+    const float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * kDegrees;
+    return Quat::euler(pitch, yaw, 0);
 }
 
 SceneObject& addTriggerVolume(SceneObject& parent, std::string name, std::string tag,

@@ -47,6 +47,9 @@ SceneObject& addObject(SceneObject& parent, std::string name, Vec3 localPosition
                        float yaw = 0);
 SceneObject& addInactive(SceneObject& parent, std::string name, Vec3 localPosition = {},
                          float yaw = 0);
+// The turn that points an object's forward axis (+Z) from `from` at `to`, level sideways:
+// a heading and a tilt up or down, no roll.
+Quat lookingAt(Vec3 from, Vec3 to);
 // A trigger volume: a box of `size` along the object's own axes.
 SceneObject& addTriggerVolume(SceneObject& parent, std::string name, std::string tag,
                               Vec3 localPosition, float yaw, Vec3 size);

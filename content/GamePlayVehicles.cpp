@@ -86,8 +86,14 @@ SceneObject& addBus(GamePlayBuild& build, SceneObject& parent, int b) {
     gm.rigthMirror[at] = &addCamera(bus, entryName("rigthMirror", b), {1.5f, 2.4f, 5.5f}, 1, 172);
     gm.leftMirror[at] = &addCamera(bus, entryName("leftMirror", b), {-1.5f, 2.4f, 5.5f}, 1, -172);
     gm.interorMirror[at] = &addCamera(bus, entryName("interorMirror", b), {0, 2.6f, 5.2f}, 1, 180);
-    gm.busCamera[at] = &addCamera(bus, entryName("busCamera", b), {9, 3, 4}, 2);
-    gm.conffetiCamera[at] = &addCamera(bus, entryName("conffetiCamera", b), {7, 5, 12}, 3);
+    // At the stop: ahead of the bus on the kerb side, looking back at the door, the queue on
+    // the kerb and the shelter. The celebration looks down on the bus and its confetti.
+    SceneObject& stopView = addCamera(bus, entryName("busCamera", b), {7, 4, 17}, 2);
+    stopView.setLocalRotation(lookingAt(stopView.localPosition(), {2.5f, 1, 0}));
+    gm.busCamera[at] = &stopView;
+    SceneObject& party = addCamera(bus, entryName("conffetiCamera", b), {9, 7, 14}, 3);
+    party.setLocalRotation(lookingAt(party.localPosition(), {0, 3, 0}));
+    gm.conffetiCamera[at] = &party;
     SceneObject& confetti = addInactive(bus, entryName("conffetiParticle", b), {0, 4, 0});
     confetti.addComponent<ParticleEffect>().setLook(ParticleEffect::Look::Confetti);
     gm.conffetiParticle[at] = &confetti;

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "content/GamePlayParts.h"
+#include "content/LevelTables.h"
+#include "platform/media/Camera.h"
+#include "tests/game/GamePlayFixture.h"
+
+namespace bd::test {
+namespace {
+
+// Whether a camera on `eye` sees `point`: inside the cone of its vertical field of view
+// (narrower than the picture's width) and nearer than its far clip.
+bool sees(const SceneObject& eye, Vec3 point) {
+    const Camera* camera = eye.getComponent<Camera>();
+    if (!camera) return false;
+    const Vec3 from = eye.position();
+    const Vec3 d{point.x - from.x, point.y - from.y, point.z - from.z};
+    const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (distance > camera->farClip) return false;
+    const Vec3 forward = eye.rotation().rotate({0, 0, 1});
+    const float cosine = (d.x * forward.x + d.y * forward.y + d.z * forward.z) / distance;
+    return cosine > std::cos(camera->fieldOfView * 0.5f * 3.14159265f / 180.0f);
+}
+
+class CameraViewsTest : public ::testing::Test, public GamePlayRun {
+  protected:
+    CameraViewsTest() { startGamePlay(); }
+};
+
+TEST_F(CameraViewsTest, TheStopCameraShowsTheDoorAndTheWaitingPassengers) {
+    GameManager& g = gm();
+    for (int b = 0; b < kBusCount; ++b) {
+        const auto at = static_cast<std::size_t>(b);
+        SCOPED_TRACE("bus " + std::to_string(b));
+        ASSERT_NE(g.busCamera[at], nullptr);
+        const SceneObject* door = g.kivoCars[at]->findDescendant(entryName("doors", b));
+        ASSERT_NE(door, nullptr);
+        EXPECT_TRUE(sees(*g.busCamera[at], door->position()));
+        EXPECT_TRUE(sees(*g.busCamera[at], g.kivoCars[at]->position()));
+        for (const auto& passenger : g.passengerPick[at]->children())
+            EXPECT_TRUE(sees(*g.busCamera[at], passenger->position())) << passenger->name();
+    }
+}
+
+TEST_F(CameraViewsTest, TheCelebrationCameraShowsTheBusAndItsConfetti) {
+    GameManager& g = gm();
+    for (std::size_t b = 0; b < g.conffetiCamera.size(); ++b) {
+        SCOPED_TRACE("bus " + std::to_string(b));
+        ASSERT_NE(g.conffetiCamera[b], nullptr);
+        EXPECT_TRUE(sees(*g.conffetiCamera[b], g.kivoCars[b]->position()));
+        EXPECT_TRUE(sees(*g.conffetiCamera[b], g.conffetiParticle[b]->position()));
+    }
+}
+
+TEST_F(CameraViewsTest, EachOffRoadIntroFliesOverTheLevelItOpens) {
+    GameManager& g = gm();
+    struct Case {
+        std::size_t entry;
+        std::size_t level;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{2, 2}, Case{3, 4}}) {
+        SCOPED_TRACE("entry " + std::to_string(c.entry));
+        ASSERT_LT(c.entry, g.cutSceneIntroTwo.size());
+        const SceneObject* camera = g.cutSceneIntroTwo[c.entry]->findDescendant("Camera");
+        ASSERT_NE(camera, nullptr);
+        // The road's first stretch, ahead of the camera where its flight begins.
+        const LevelLayout& level = offRoadLevelLayouts()[c.level];
+        const Vec3 road{level.origin.x, level.origin.y, level.origin.z + 40};
+        EXPECT_TRUE(sees(*camera, road));
+    }
+}
+
+}  // namespace
+}  // namespace bd::test
