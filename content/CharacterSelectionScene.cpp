@@ -11,7 +11,11 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/AnimationController.h"
+#include "platform/media/Camera.h"
+#include "platform/media/Light.h"
+#include "platform/media/Material.h"
 #include "platform/media/ParticleEffect.h"
+#include "platform/media/VisualShape.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -23,14 +27,15 @@ namespace {
 struct Driver {
     const char* name;
     const char* card;
+    Color clothes;
 };
 // The same drivers, in the same order, as the gameplay scene's walkers and seated drivers:
 // "SelectedCharacter" indexes both.
 constexpr std::array<Driver, 4> kDrivers = {{
-    {"Sam", "Twelve years on the city loop. Never late, never rushed."},
-    {"Nora", "Knows every mountain pass by heart, snow or shine."},
-    {"Eli", "Fresh from driving school and keen to prove it."},
-    {"Rosa", "Night routes are her speciality; passengers sleep soundly."},
+    {"Sam", "Twelve years on the city loop. Never late, never rushed.", {0.2f, 0.35f, 0.7f, 1}},
+    {"Nora", "Knows every mountain pass by heart, snow or shine.", {0.7f, 0.2f, 0.25f, 1}},
+    {"Eli", "Fresh from driving school and keen to prove it.", {0.25f, 0.6f, 0.3f, 1}},
+    {"Rosa", "Night routes are her speciality; passengers sleep soundly.", {0.55f, 0.3f, 0.65f, 1}},
 }};
 // The driver shown first on every visit; only its entries are active as built.
 constexpr int kFirstShown = 0;
@@ -49,7 +54,53 @@ Button& button(SceneObject& parent, std::string name, std::string caption,
     return b;
 }
 
+SceneObject& addShape(SceneObject& parent, std::string name, VisualShape::Kind kind, Vec3 size,
+                      Material& material, Vec3 at) {
+    SceneObject& part = parent.addChild(std::move(name));
+    part.setLocalPosition(at);
+    part.addComponent<VisualShape>(kind, size, &material);
+    return part;
+}
+
+// A driver standing on the turntable, facing the camera: legs, body in the driver's own
+// colours, arms and head.
+void dressDriver(Scene& scene, SceneObject& figure, std::size_t i, Material& skin,
+                 Material& trousers) {
+    using Kind = VisualShape::Kind;
+    Material& clothes = scene.makeAsset<Material>(std::string("Clothes") + kDrivers[i].name,
+                                                  kDrivers[i].clothes);
+    for (float x : {-0.11f, 0.11f})
+        addShape(figure, x < 0 ? "LegLeft" : "LegRight", Kind::Box, {0.16f, 0.85f, 0.2f},
+                 trousers, {x, 0.425f, 0});
+    addShape(figure, "Torso", Kind::Capsule, {0.46f, 0.85f, 0.3f}, clothes, {0, 1.25f, 0});
+    for (float x : {-0.3f, 0.3f})
+        addShape(figure, x < 0 ? "ArmLeft" : "ArmRight", Kind::Capsule, {0.13f, 0.7f, 0.13f},
+                 clothes, {x, 1.2f, 0});
+    addShape(figure, "Head", Kind::Sphere, {0.26f, 0.28f, 0.26f}, skin, {0, 1.83f, 0});
+}
+
+// The stage: a turntable under the driver on show, lit from the front, seen by the scene's
+// camera between the < and > buttons.
+void addStage(Scene& scene) {
+    SceneObject& eye = scene.createRoot("DriverCamera");
+    eye.setLocalPosition({0, 1.0f, 7.0f});
+    eye.setLocalRotation(Quat::euler(0, 180, 0));
+    Camera& camera = eye.addComponent<Camera>();
+    camera.background = {0.12f, 0.14f, 0.2f, 1};
+    camera.fieldOfView = 40;
+    SceneObject& sun = scene.createRoot("StageLight");
+    sun.setLocalRotation(Quat::euler(35, 160, 0));
+    sun.addComponent<Light>().intensity = 1.1f;
+    SceneObject& floor = scene.createRoot("Turntable");
+    Material& base = scene.makeAsset<Material>("Turntable", Color{0.35f, 0.37f, 0.42f, 1});
+    floor.addComponent<VisualShape>(VisualShape::Kind::Cylinder, Vec3{1.8f, 0.1f, 1.8f}, &base);
+    floor.setLocalPosition({0, -0.05f, 0});
+}
+
 void addDrivers(Scene& scene, SceneObject& canvas, CharacterSelection& selection) {
+    addStage(scene);
+    Material& skin = scene.makeAsset<Material>("DriverSkin", Color{0.93f, 0.75f, 0.6f, 1});
+    Material& trousers = scene.makeAsset<Material>("DriverTrousers", Color{0.18f, 0.18f, 0.22f, 1});
     SceneObject& stage = scene.createRoot("Characters");
     // The player turns the drivers on show by dragging across the screen.
     stage.addComponent<CameraRotation>();
@@ -58,6 +109,7 @@ void addDrivers(Scene& scene, SceneObject& canvas, CharacterSelection& selection
         const bool shown = static_cast<int>(i) == kFirstShown;
         SceneObject& figure = stage.addChild(entryOf("characters", i));
         figure.addComponent<AnimationController>("Idle");
+        dressDriver(scene, figure, i, skin, trousers);
         figure.setActive(shown);
         selection.characters.push_back(&figure);
 

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "Scripts/CharacterSelection.h"
+#include "content/CharacterSelectionScene.h"
 #include "content/GamePlayParts.h"
 #include "content/LevelTables.h"
 #include "platform/media/Camera.h"
+#include "platform/media/VisualShape.h"
 #include "tests/game/GamePlayFixture.h"
 
 namespace bd::test {
@@ -70,6 +73,36 @@ TEST_F(CameraViewsTest, EachOffRoadIntroFliesOverTheLevelItOpens) {
         const LevelLayout& level = offRoadLevelLayouts()[c.level];
         const Vec3 road{level.origin.x, level.origin.y, level.origin.z + 40};
         EXPECT_TRUE(sees(*camera, road));
+    }
+}
+
+TEST(CharacterSelectionView, TheSceneCameraShowsEveryDriverWithAFigure) {
+    GameRun run;
+    run.engine.scenes().addToBuild("CharachterSelection", buildCharacterSelectionScene);
+    run.engine.start();
+    run.host.runFrames(1);
+    // The screen's camera: the enabled one of highest depth on an active object.
+    const SceneObject* eye = nullptr;
+    run.engine.scenes().walk(
+        [&](SceneObject& o) {
+            const Camera* c = o.getComponent<Camera>();
+            if (c && c->isEnabled() && (!eye || c->depth > eye->getComponent<Camera>()->depth))
+                eye = &o;
+            return false;
+        },
+        false);
+    ASSERT_NE(eye, nullptr) << "no camera: the world is not drawn";
+    auto* selection = run.engine.findObjectOfType<CharacterSelection>(true);
+    ASSERT_NE(selection, nullptr);
+    for (const SceneObject* driver : selection->characters) {
+        SCOPED_TRACE(driver->name());
+        int shapes = 0;
+        for (const auto& part : driver->children()) {
+            if (!part->getComponent<VisualShape>()) continue;
+            ++shapes;
+            EXPECT_TRUE(sees(*eye, part->position())) << part->name();
+        }
+        EXPECT_GT(shapes, 0) << "a driver with nothing to draw";
     }
 }
 
