@@ -95,7 +95,10 @@ SceneObject& addBus(GamePlayBuild& build, SceneObject& parent, int b) {
     party.setLocalRotation(lookingAt(party.localPosition(), {0, 3, 0}));
     gm.conffetiCamera[at] = &party;
     SceneObject& confetti = addInactive(bus, entryName("conffetiParticle", b), {0, 4, 0});
-    confetti.addComponent<ParticleEffect>().setLook(ParticleEffect::Look::Confetti);
+    // Playing from the start: it shows as soon as the celebration switches it on.
+    auto& burst = confetti.addComponent<ParticleEffect>();
+    burst.setLook(ParticleEffect::Look::Confetti);
+    burst.play();
     gm.conffetiParticle[at] = &confetti;
 
     SceneObject& pick = addInactive(bus, entryName("passengerPick", b));

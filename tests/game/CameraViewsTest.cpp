@@ -8,6 +8,7 @@
 #include "content/GamePlayParts.h"
 #include "content/LevelTables.h"
 #include "platform/media/Camera.h"
+#include "platform/media/ParticleEffect.h"
 #include "platform/media/VisualShape.h"
 #include "tests/game/GamePlayFixture.h"
 
@@ -55,6 +56,10 @@ TEST_F(CameraViewsTest, TheCelebrationCameraShowsTheBusAndItsConfetti) {
         ASSERT_NE(g.conffetiCamera[b], nullptr);
         EXPECT_TRUE(sees(*g.conffetiCamera[b], g.kivoCars[b]->position()));
         EXPECT_TRUE(sees(*g.conffetiCamera[b], g.conffetiParticle[b]->position()));
+        // Switching the confetti on is all the celebration does: it must be playing then.
+        const auto* confetti = g.conffetiParticle[b]->getComponent<ParticleEffect>();
+        ASSERT_NE(confetti, nullptr);
+        EXPECT_TRUE(confetti->isPlaying());
     }
 }
 
