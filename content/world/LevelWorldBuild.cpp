@@ -5,6 +5,7 @@
 
 #include "content/GamePlayParts.h"
 #include "content/LevelTables.h"
+#include "content/world/PropMotion.h"
 #include "content/world/Props.h"
 #include "content/world/RoadNetwork.h"
 #include "content/world/WorldLooks.h"
@@ -70,7 +71,10 @@ void addPlanned(SceneObject& world, const WorldPlan& plan, WorldLooks& looks, bo
     }
     SceneObject& furniture = addObject(world, "StreetFurniture");
     for (const Placed& l : plan.streetLights) addStreetLight(furniture, l, looks);
-    for (const Placed& l : plan.trafficLights) addTrafficLight(furniture, l, looks);
+    if (!plan.trafficLights.empty()) {
+        auto& lamps = furniture.addComponent<TrafficLamps>();
+        for (const Placed& l : plan.trafficLights) addTrafficLight(furniture, l, looks, lamps);
+    }
     SceneObject& trees = addObject(world, "Trees");
     for (const Placed& t : plan.trees) addTree(trees, t, looks, !city && t.solid);
     SceneObject& cars = addObject(world, "ParkedCars");

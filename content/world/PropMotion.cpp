@@ -92,4 +92,61 @@ const TypeInfo& CameraFlash::typeInfo() const {
     return info;
 }
 
+namespace {
+constexpr Color kDark{0, 0, 0, 1};
+constexpr Color kDim{0.35f, 0.35f, 0.35f, 1};
+constexpr Color kLit{1, 1, 1, 1};
+// The glow of the red, amber and green lamp when lit.
+constexpr std::array<Color, 3> kGlow{Color{0.9f, 0.1f, 0.05f, 1}, Color{0.95f, 0.55f, 0.05f, 1},
+                                     Color{0.1f, 0.9f, 0.25f, 1}};
+
+std::size_t lampOf(LightColour colour) {
+    switch (colour) {
+        case LightColour::Red: return 0;
+        case LightColour::Amber: return 1;
+        case LightColour::Green: return 2;
+    }
+    return 0;
+}
+}  // namespace
+
+void TrafficLamps::add(int phase, VisualShape* red, VisualShape* amber, VisualShape* green) {
+    heads.push_back({phase, {red, amber, green}});
+    fresh_ = false;
+}
+
+void TrafficLamps::onEnable() {
+    // After a pause off the road the lights have moved on: show them afresh.
+    fresh_ = false;
+}
+
+void TrafficLamps::onUpdate() {
+    const double now = engine().clock().time();
+    for (int phase : {0, 1}) {
+        const LightColour colour = trafficLightColour(phase, now);
+        if (fresh_ && colour == shown_[static_cast<std::size_t>(phase)]) continue;
+        show(phase, colour);
+    }
+    fresh_ = true;
+}
+
+void TrafficLamps::show(int phase, LightColour colour) {
+    shown_[static_cast<std::size_t>(phase)] = colour;
+    const std::size_t lit = lampOf(colour);
+    for (const Head& head : heads) {
+        if ((head.phase % 2 == 0) != (phase == 0)) continue;
+        for (std::size_t i = 0; i < head.lamps.size(); ++i) {
+            VisualShape* lamp = head.lamps[i];
+            if (!lamp) continue;
+            lamp->emission = i == lit ? kGlow[i] : kDark;
+            lamp->tint = i == lit ? kLit : kDim;
+        }
+    }
+}
+
+const TypeInfo& TrafficLamps::typeInfo() const {
+    static const TypeInfo info = TypeBuilder<TrafficLamps>("TrafficLamps").build();
+    return info;
+}
+
 }  // namespace bd

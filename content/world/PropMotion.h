@@ -2,7 +2,9 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/kits/TrafficNetwork.h"
 
+#include <array>
 #include <vector>
 
 namespace bd {
@@ -78,6 +80,31 @@ class CameraFlash : public Behaviour {
   private:
     Sequence fade();
     bool flashing_ = false;
+};
+
+// The lamps of a level's traffic lights, showing the phase the traffic kit runs
+// (`trafficLightColour` at the game's time): the lit lamp glows, the others stand dim. It
+// sits on the level's street furniture, so only the level being played pays for it, and
+// it touches the lamps only when a phase's colour changes.
+class TrafficLamps : public Behaviour {
+  public:
+    struct Head {
+        int phase = 0;
+        std::array<VisualShape*, 3> lamps{};  // red, amber, green
+    };
+    std::vector<Head> heads;
+
+    void add(int phase, VisualShape* red, VisualShape* amber, VisualShape* green);
+    void onEnable() override;
+    void onUpdate() override;
+    // What phase 0 and phase 1 show now (as last put on the lamps).
+    LightColour showing(int phase) const { return shown_[phase % 2 == 0 ? 0 : 1]; }
+    const TypeInfo& typeInfo() const override;
+
+  private:
+    void show(int phase, LightColour colour);
+    std::array<LightColour, 2> shown_{LightColour::Red, LightColour::Red};
+    bool fresh_ = false;
 };
 
 }  // namespace bd

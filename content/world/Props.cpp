@@ -1,6 +1,7 @@
 #include "content/world/Props.h"
 
 #include "content/GamePlayParts.h"
+#include "content/world/PropMotion.h"
 #include "content/world/WorldLooks.h"
 #include "content/world/WorldPlan.h"
 #include "platform/core/SceneObject.h"
@@ -70,25 +71,24 @@ void addStreetLight(SceneObject& parent, const Placed& at, WorldLooks& looks) {
     looks.addNightLight(glow);
 }
 
-void addTrafficLight(SceneObject& parent, const Placed& at, WorldLooks& looks) {
+void addTrafficLight(SceneObject& parent, const Placed& at, WorldLooks& looks,
+                     TrafficLamps& lamps) {
     const auto& p = looks.palette();
     SceneObject& o = addObject(parent, "TrafficLight", at.position, at.yaw);
     addShape(o, Kind::Box, {0.15f, 3.0f, 0.15f}, p.darkMetal, {0, 1.5f, 0});
     addPart(o, "Housing", Kind::Box, {0.38f, 1.1f, 0.3f}, p.darkMetal, {0, 3.45f, 0});
-    // Lamps face the waiting traffic (the object's +Z). Which one is lit is the traffic's
-    // business; as built, lanes along Z see green and lanes along X red.
-    Material* lamps[] = {p.signRed, p.signAmber, p.signGreen};
+    // Lamps face the waiting traffic (the object's +Z); `TrafficLamps` lights them as the
+    // traffic's phase for this approach (the plan's variant) goes round.
+    Material* colours[] = {p.signRed, p.signAmber, p.signGreen};
     const char* names[] = {"Red", "Amber", "Green"};
+    VisualShape* shapes[3] = {};
     for (int i = 0; i < 3; ++i) {
         // Square lamps: hundreds of spheres would cost a software renderer dearly.
-        SceneObject& lamp = addPart(o, names[i], Kind::Box, {0.22f, 0.22f, 0.06f}, lamps[i],
+        SceneObject& lamp = addPart(o, names[i], Kind::Box, {0.22f, 0.22f, 0.06f}, colours[i],
                                     {0, 3.8f - 0.34f * static_cast<float>(i), 0.16f});
-        const bool lit = at.variant == 0 ? i == 2 : i == 0;
-        if (lit) {
-            auto* shape = lamp.getComponent<VisualShape>();
-            shape->emission = i == 0 ? Color{0.9f, 0.1f, 0.05f, 1} : Color{0.1f, 0.9f, 0.25f, 1};
-        }
+        shapes[i] = lamp.getComponent<VisualShape>();
     }
+    lamps.add(at.variant, shapes[0], shapes[1], shapes[2]);
 }
 
 void addTree(SceneObject& parent, const Placed& at, WorldLooks& looks, bool solid) {

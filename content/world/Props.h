@@ -8,6 +8,7 @@
 namespace bd {
 
 class Material;
+class TrafficLamps;
 class SceneObject;
 class WorldLooks;
 struct Placed;
@@ -26,7 +27,9 @@ void addSolid(SceneObject& o, Vec3 centre, Vec3 size);
 
 void addBuilding(SceneObject& parent, const Placed& b, WorldLooks& looks, int index);
 void addStreetLight(SceneObject& parent, const Placed& at, WorldLooks& looks);
-void addTrafficLight(SceneObject& parent, const Placed& at, WorldLooks& looks);
+// Its three lamps go to `lamps`, which lights them as the traffic's phases turn.
+void addTrafficLight(SceneObject& parent, const Placed& at, WorldLooks& looks,
+                     TrafficLamps& lamps);
 void addTree(SceneObject& parent, const Placed& at, WorldLooks& looks, bool solid);
 void addParkedCar(SceneObject& parent, const Placed& at, WorldLooks& looks);
 void addShelter(SceneObject& parent, const Placed& at, WorldLooks& looks);

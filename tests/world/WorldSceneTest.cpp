@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "Scripts/GameManager.h"
@@ -7,6 +8,8 @@
 #include "Scripts/WheelSnowMarks.h"
 #include "content/world/LevelWorld.h"
 #include "content/world/PropMotion.h"
+#include "platform/core/Engine.h"
+#include "platform/kits/TrafficNetwork.h"
 #include "platform/media/AnimationController.h"
 #include "platform/media/Light.h"
 #include "platform/media/Material.h"
@@ -192,6 +195,40 @@ TEST(LevelWorldScene, ASpeedCameraFlashesForTheBusOnly) {
     run.seconds(0.4);
     EXPECT_FALSE(flash.flashing());
     EXPECT_TRUE(isBlack(flash.flash->emission));
+}
+
+// Over a whole cycle, the lamps of a light of either approach show just what the traffic
+// kit's phase shows at the game's time: one lamp lit, the others dark.
+TEST(LevelWorldScene, TrafficLampsFollowTheTrafficPhase) {
+    GamePlayRun run;
+    run.startLevel(mode::City, 0);
+    run.seconds(0.1);
+    SceneObject* furniture = run.gm().levels[0]->findDescendant("StreetFurniture");
+    ASSERT_NE(furniture, nullptr);
+    auto* lamps = furniture->getComponent<TrafficLamps>();
+    ASSERT_NE(lamps, nullptr);
+    const TrafficLamps::Head* heads[2] = {};
+    for (const auto& head : lamps->heads) heads[head.phase % 2 == 0 ? 0 : 1] = &head;
+    ASSERT_TRUE(heads[0] && heads[1]);
+    Engine& engine = lamps->engine();
+    std::set<std::pair<int, int>> seen;  // (phase, lit lamp)
+    for (double t = 0; t < TrafficLightCycle::kPeriod + 2; t += 0.5) {
+        run.seconds(0.5);
+        const double now = engine.clock().time();
+        for (int phase : {0, 1}) {
+            const LightColour want = trafficLightColour(phase, now);
+            // A step may end just past a change the lamps saw at its last frame.
+            if (trafficLightColour(phase, now - 0.1) != want) continue;
+            const int lit = want == LightColour::Red ? 0 : want == LightColour::Amber ? 1 : 2;
+            for (int i = 0; i < 3; ++i) {
+                const VisualShape& lamp = *heads[phase]->lamps[static_cast<std::size_t>(i)];
+                EXPECT_EQ(!isBlack(lamp.emission), i == lit)
+                    << "phase " << phase << " lamp " << i << " at " << now;
+            }
+            seen.insert({phase, lit});
+        }
+    }
+    EXPECT_EQ(seen.size(), 6u);  // both approaches went through red, amber and green
 }
 
 }  // namespace
