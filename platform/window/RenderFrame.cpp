@@ -11,6 +11,7 @@
 #include "platform/media/Light.h"
 #include "platform/media/Material.h"
 #include "platform/media/RenderSettings.h"
+#include "platform/media/TrailRenderer.h"
 #include "platform/window/Particles.h"
 
 namespace bd::gl {
@@ -176,6 +177,25 @@ RenderFrame gatherFrame(Engine& engine, const Camera* camera, float aspect) {
     }
 
     std::map<BatchKey, std::size_t> batchOf;
+    auto add = [&](const VisualShape& s, const MeshKey& key, Vec3 centre, Quat r) {
+        const Material* m = s.material;
+        const std::shared_ptr<Texture> texture =
+            m && m->mainTexture && m->mainTexture->width > 0 && m->mainTexture->height > 0
+                ? m->mainTexture
+                : nullptr;
+        const BatchKey bk{static_cast<int>(key.kind), key.variant, key.own, texture.get()};
+        auto [found, added] = batchOf.try_emplace(bk, f.batches.size());
+        if (added) {
+            f.batches.push_back({key, texture, {}, {}});
+            if (key.own) f.batches.back().ownAlive = s.lifetime().watch();
+        }
+        Batch* batch = &f.batches[found->second];
+        Instance i;
+        i.model = poseMatrix(centre, r, meshScale(s));
+        i.color = times(m ? m->color : Color{1, 1, 1, 1}, s.tint);
+        i.emission = s.emission;
+        batch->instances.push_back(i);
+    };
     for (const VisualShape* s : engine.findObjectsOfType<VisualShape>()) {
         if (!s->enabled) continue;
         const MeshKey key = meshKeyOf(*s);
@@ -188,23 +208,16 @@ RenderFrame gatherFrame(Engine& engine, const Camera* camera, float aspect) {
             ++f.culled;
             continue;
         }
-        const Material* m = s->material;
-        const std::shared_ptr<Texture> texture =
-            m && m->mainTexture && m->mainTexture->width > 0 && m->mainTexture->height > 0
-                ? m->mainTexture
-                : nullptr;
-        const BatchKey bk{static_cast<int>(key.kind), key.variant, key.own, texture.get()};
-        auto [found, added] = batchOf.try_emplace(bk, f.batches.size());
-        if (added) {
-            f.batches.push_back({key, texture, {}, {}});
-            if (key.own) f.batches.back().ownAlive = s->lifetime().watch();
+        add(*s, key, centre, r);
+    }
+    // Trails lay their marks as the frames go, and draw them as strips in world space.
+    const double now = engine.clock().time();
+    for (TrailRenderer* t : engine.findObjectsOfType<TrailRenderer>()) {
+        t->follow(t->object().position(), now);
+        for (const TrailRenderer::Piece& piece : t->pieces()) {
+            if (piece.strip->path.size() < 2) continue;
+            add(*piece.strip, meshKeyOf(*piece.strip), {0, 0, 0}, Quat{});
         }
-        Batch* batch = &f.batches[found->second];
-        Instance i;
-        i.model = poseMatrix(centre, r, meshScale(*s));
-        i.color = times(m ? m->color : Color{1, 1, 1, 1}, s->tint);
-        i.emission = s->emission;
-        batch->instances.push_back(i);
     }
     addParticles(f, engine);
     return f;
