@@ -25,6 +25,8 @@ constexpr Color kPill{0, 0, 0, 0.5f};
 constexpr Color kGreen{0.25f, 0.75f, 0.35f, 1};
 constexpr Color kYellow{0.95f, 0.75f, 0.2f, 1};
 constexpr Color kClear{0, 0, 0, 0};
+// Dialogs are opaque: a bright street behind must not show through their text.
+constexpr Color kDialog{0.08f, 0.1f, 0.16f, 1};
 
 SceneObject* find(SceneObject& parent, const std::string& name) { return parent.findDescendant(name); }
 
@@ -128,12 +130,13 @@ void hud(GameManager& gm) {
     const Color paints[] = {{0.9f, 0.25f, 0.2f, 1}, {0.2f, 0.45f, 0.9f, 1}, {0.25f, 0.75f, 0.35f, 1}, {0.95f, 0.8f, 0.2f, 1}};
     for (SceneObject* panel : {gm.carOneBtn, gm.carTwoBtn, gm.carThreeBtn, gm.carFourBtn}) {
         if (!panel) continue;
-        place(*panel, at(1, 0.5f, -80, -20, 90, 350));
+        // Between pause above and the pedal below, with a gap to each.
+        place(*panel, at(1, 0.5f, -80, 0, 90, 330));
         tint(panel, kClear);
         std::vector<SceneObject*> swatches;
         for (const auto& c : panel->children()) swatches.push_back(c.get());
         for (std::size_t i = 0; i < swatches.size(); ++i) {
-            place(*swatches[i], at(0.5f, 1, 0, -44 - 88.0f * static_cast<float>(i), 80, 80));
+            place(*swatches[i], at(0.5f, 1, 0, -40 - 80.0f * static_cast<float>(i), 68, 68));
             tint(swatches[i], paints[i % 4]);
             if (auto* caption = swatches[i]->getComponent<Text>()) caption->color = {0, 0, 0, 0};
         }
@@ -145,7 +148,7 @@ void dialog(SceneObject* panel, float width, float height) {
     if (!panel) return;
     // A little below the middle, clear of the top row of the interface.
     place(*panel, at(0.5f, 0.5f, 0, -100, width, height));
-    tint(panel, {0.08f, 0.1f, 0.16f, 0.94f});
+    tint(panel, kDialog);
     std::vector<SceneObject*> buttons;
     for (const auto& c : panel->children()) {
         if (c->name() == "Label") {
@@ -191,17 +194,20 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
                       {"pickVihcle", at(0.5f, 0, 0, 380, 560, 130)},
                       {"doorBtn", at(0.5f, 0, 0, 380, 460, 130)},
                       {"doorCloseBtn", at(0.5f, 0, 0, 380, 460, 130)},
-                      {"skipButton", at(1, 1, -220, -430, 240, 100)}});
+                      {"skipButton", at(1, 1, -340, -430, 240, 100)}});
     if (SceneObject* wallet = find(canvas, "Wallet")) {
         tint(wallet, kClear);
         const char* icons[] = {"coin", "diamond"};
         for (std::size_t i = 0; i < wallet->childCount() && i < 2; ++i) {
             SceneObject& pill = *wallet->child(i);
-            place(pill, Anchoring::stretch(i == 0 ? 0.0f : 0.52f, 0, i == 0 ? 0.48f : 1.0f, 1));
+            // The icon stands left of the pill, so a long number never runs into it.
+            Anchoring where = Anchoring::stretch(i == 0 ? 0.0f : 0.52f, 0, i == 0 ? 0.48f : 1.0f, 1);
+            where.offsetMinX += 80;
+            place(pill, where);
             styleLabel(pill, kWhite, kPill);
             SceneObject& icon = pill.addChild("Icon");
             setSprite(icon, icons[i]);
-            place(icon, at(0, 0.5f, 48, 0, 64, 64));
+            place(icon, at(0, 0.5f, -42, 0, 64, 64));
         }
     }
     for (SceneObject* b : {gm.pickVihcle, gm.doorBtn, gm.doorCloseBtn}) tint(b, kGreen);
@@ -217,11 +223,18 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
     dialog(gm.driverInstruction, 900, 420);
     dialog(gm.pausePanel, 1100, 480);
     dialog(gm.completePanel, 1100, 560);
+    // The figure in the middle is the level's pay: say so above it.
+    if (gm.coin.size() > 1 && gm.coin[1]) {
+        SceneObject& caption = gm.coin[1]->object().addChild("Caption");
+        caption.addComponent<Text>("Earned");
+        place(caption, Anchoring{0, 1, 1, 1, 0, 0, 0, 60});
+        styleLabel(caption, kWhite);
+    }
     dialog(gm.failPanel, 1000, 480);
     dialog(gm.watchAdPanel, 1000, 420);
     if (SceneObject* fine = gm.finePanel) {
         place(*fine, at(0.5f, 0.5f, 0, -110, 1200, 760));
-        tint(fine, {0.08f, 0.1f, 0.16f, 0.94f});
+        tint(fine, kDialog);
         placeAll(*fine, {{"Label", Anchoring{0, 1, 1, 1, 40, -110, -40, -25}},
                          {"screenshotImage", at(0.5f, 0.5f, 0, 60, 480, 270)},
                          {"speedText", at(0.5f, 0, 0, 215, 1000, 60)},

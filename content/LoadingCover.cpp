@@ -23,12 +23,12 @@ SceneObject& buildLoadingCover(SceneObject& parent, std::string name) {
     place(bus, at(0.5f, 0.5f, 0, 170, 300, 150));
     SceneObject& counter = cover.addChild("counterText");
     Text& count = counter.addComponent<Text>("0");
-    place(counter, at(0.5f, 0.5f, -45, -130, 160, 110));
+    place(counter, at(0.5f, 0.5f, -25, -130, 110, 110));
     styleLabel(counter, {1, 0.85f, 0.3f, 1});
     // The number alone is the counter's; the sign beside it belongs to the cover.
     SceneObject& percent = cover.addChild("Percent");
     percent.addComponent<Text>("%");
-    place(percent, at(0.5f, 0.5f, 70, -130, 70, 110));
+    place(percent, at(0.5f, 0.5f, 45, -130, 50, 110));
     styleLabel(percent, {1, 0.85f, 0.3f, 1});
     cover.addComponent<LoadingCounter>().counterText = &count;
     return cover;

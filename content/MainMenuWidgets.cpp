@@ -9,7 +9,7 @@ namespace bd {
 SceneObject& menuPanel(SceneObject& parent, std::string name, bool shown) {
     SceneObject& panel = parent.addChild(std::move(name));
     panel.setActive(shown);
-    panel.addComponent<Image>().color = {0.1f, 0.15f, 0.25f, 0.9f};
+    panel.addComponent<Image>().color = {0.1f, 0.15f, 0.25f, 1};  // opaque over what is behind
     return panel;
 }
 

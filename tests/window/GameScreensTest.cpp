@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include "Scripts/GameManager.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
 #include "tests/game/GameFixture.h"
 #include "tests/window/WindowFixture.h"
@@ -209,6 +211,29 @@ TEST_F(DrivingControlsTest, EveryButtonOfTheGameplayPanelsCanBePressedWhereItIsD
         }
         EXPECT_GT(buttons, 0);
         p.object->setActive(false);
+    }
+}
+
+TEST_F(DrivingControlsTest, TheGameplayDialogsHideABrightScreenBehindThem) {
+    // A white screen behind every dialog, as a snowy street at noon is.
+    ASSERT_NE(gm->steer, nullptr);
+    gm->steer->getComponent<Image>()->color = {1, 1, 1, 1};
+    for (SceneObject* panel : {gm->pausePanel, gm->completePanel, gm->failPanel, gm->finePanel,
+                               gm->driverInstruction, gm->watchAdPanel}) {
+        ASSERT_NE(panel, nullptr);
+        SCOPED_TRACE(panel->name());
+        panel->setActive(true);
+        draw();
+        const auto* placed = painter->layout().find(*panel);
+        ASSERT_NE(placed, nullptr);
+        const Color c = panel->getComponent<Image>()->color;
+        const auto near = [](int v, float want) { return std::abs(v - want * 255) < 6; };
+        const auto panelColour = [&](int r, int g, int b) { return near(r, c.r) && near(g, c.g) && near(b, c.b); };
+        // A strip inside the left edge, clear of the title, the figures and the buttons.
+        const UiRect& r = placed->rect;
+        const int x = static_cast<int>(r.x0) + 12, y = static_cast<int>(r.centerY());
+        EXPECT_GT(shareOf(pixels(), width, x, y - 10, x + 12, y + 10, panelColour), 0.95);
+        panel->setActive(false);
     }
 }
 
