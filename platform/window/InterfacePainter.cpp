@@ -281,8 +281,12 @@ void InterfacePainter::Impl::drawWidget(const InterfaceLayout::Placed& p) {
             // A widget turned about the screen's normal (the spin wheel) is drawn turned.
             const Quat q = o.localRotation();
             float angle = std::abs(q.x) + std::abs(q.y) < 1e-4f ? 2 * std::atan2(q.z, q.w) : 0;
+            // The wheel shows the steering the bus is given, whether by this wheel, the
+            // keys or a pad; while dragged it follows the pointer.
             if (touch && touch->role == TouchControl::Role::SteeringWheel)
-                angle = input.wheelAngle();
+                angle = input.heldControl() == &o
+                            ? input.wheelAngle()
+                            : -engine.input().drive().steer * InterfaceInput::kWheelLock;
             if (touch && touch->role == TouchControl::Role::Tilt)
                 angle = -engine.input().drive().steer * 0.5f;
             // Sprites keep their shape inside their place; a captioned button keeps a band

@@ -214,6 +214,44 @@ TEST_F(DrivingControlsTest, EveryButtonOfTheGameplayPanelsCanBePressedWhereItIsD
     }
 }
 
+TEST_F(DrivingControlsTest, TheSteeringWheelIsDrawnTurnedAsFarAsTheKeysSteer) {
+    gm->Steering();
+    SceneObject* wheel = engine.find("Wheel");
+    ASSERT_NE(wheel, nullptr);
+    // The wheel's yellow top mark: where it is in the wheel's place, as shares of its sides.
+    const auto markIn = [&](float x0, float y0, float x1, float y1) {
+        const auto* placed = painter->layout().find(*wheel);
+        EXPECT_NE(placed, nullptr);
+        if (!placed) return 0.0;
+        const UiRect& r = placed->rect;
+        const auto at = [](float a, float b, float t) { return static_cast<int>(a + (b - a) * t); };
+        return shareOf(pixels(), width, at(r.x0, r.x1, x0), at(r.y0, r.y1, y0), at(r.x0, r.x1, x1),
+                       at(r.y0, r.y1, y1), [](int red, int green, int blue) {
+                           return red > 200 && green > 140 && blue < 110;
+                       });
+    };
+    const struct {
+        float steer;
+        const char* where;
+        float x0, y0, x1, y1;
+    } cases[] = {{0, "top", 0.44f, 0.84f, 0.56f, 0.98f},
+                 // A third of full lock to the right is a quarter turn clockwise.
+                 {1.0f / 3, "right", 0.84f, 0.44f, 0.98f, 0.56f},
+                 {-1.0f / 3, "left", 0.02f, 0.44f, 0.16f, 0.56f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        DriveControls keys;
+        keys.steer = c.steer;
+        engine.input().setDrive(keys);
+        frame();
+        EXPECT_GT(markIn(c.x0, c.y0, c.x1, c.y1), 0.1);
+        if (c.steer != 0) {
+            EXPECT_LT(markIn(0.44f, 0.84f, 0.56f, 0.98f), 0.02) << "still at the top";
+        }
+    }
+    engine.input().setDrive({});
+}
+
 TEST_F(DrivingControlsTest, TheGameplayDialogsHideABrightScreenBehindThem) {
     // A white screen behind every dialog, as a snowy street at noon is.
     ASSERT_NE(gm->steer, nullptr);
