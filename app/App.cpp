@@ -108,6 +108,7 @@ void App::frame() {
 
 void App::frameOf(Ticks realStep) {
     start();
+    if (hooks_.display) hooks_.display->beforeRealFrame(ticksToSeconds(realStep));
     engine_->frame(realStep);
     noteQuit();
 }

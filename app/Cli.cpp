@@ -135,6 +135,9 @@ std::string parseArgs(std::vector<std::string> args, const std::string& version,
                  "play in a window of W by H pixels (default 1280x720); with run:\n"
                  "show the scenarios in a window, frame by frame");
     app.add_flag("--fullscreen", parsed.fullscreen, "play in a window filling the screen");
+    app.add_flag("--fast", parsed.windowSettings.fast,
+                 "with run --window: show a recording's frames as fast as the window draws,\n"
+                 "not at the real speed they were played");
 
     app.add_option("--record", records, "play: write the session as a scenario that replays it")
         ->type_name("FILE.scn")
@@ -176,6 +179,8 @@ std::string parseArgs(std::vector<std::string> args, const std::string& version,
         return std::string(parsed.text ? "--text" : "--fullscreen") + " is for play, not run";
     if (parsed.text && (parsed.window || parsed.fullscreen))
         return "--text and a window cannot go together";
+    if (parsed.windowSettings.fast && !(parsed.run && parsed.window))
+        return "--fast is for run --window";
     if (parsed.fullscreen) parsed.window = parsed.windowSettings.fullscreen = true;
     return {};
 }

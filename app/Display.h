@@ -12,6 +12,9 @@ class Display {
     virtual ~Display() = default;
     virtual void attach(Engine& engine) = 0;
     virtual void detach(Engine& engine) = 0;
+    // A frame of this much real time is about to run (a recording's `frame-step`): a display
+    // that shows recordings at their real speed waits until that time has passed.
+    virtual void beforeRealFrame(double /*seconds*/) {}
 };
 
 }  // namespace bd

@@ -51,15 +51,36 @@ bool windowPlayBuilt() {
 }
 
 namespace {
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 class WindowDisplay : public Display {
   public:
-    explicit WindowDisplay(std::unique_ptr<window::GameWindow> w) : window_(std::move(w)) {}
+    // realSpeed: recorded frames are shown at the pace they were played (window play paces
+    // its own frames and leaves it off).
+    WindowDisplay(std::unique_ptr<window::GameWindow> w, bool realSpeed)
+        : window_(std::move(w)), realSpeed_(realSpeed) {}
     void attach(Engine& engine) override { window_->attach(engine); }
     void detach(Engine& engine) override { window_->detach(engine); }
+    void beforeRealFrame(double seconds) override {
+        if (!realSpeed_) return;
+        const double now = steadySeconds();
+        // A frame that drew late does not make the next ones rush to catch up.
+        if (due_ > now) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(due_ - now));
+        } else {
+            due_ = now;
+        }
+        due_ += seconds;
+    }
     window::GameWindow& window() { return *window_; }
 
   private:
     std::unique_ptr<window::GameWindow> window_;
+    bool realSpeed_;
+    double due_ = 0;
 };
 
 window::GameWindowOptions windowOptions(const WindowSettings& s, bool realTime) {
@@ -72,23 +93,19 @@ window::GameWindowOptions windowOptions(const WindowSettings& s, bool realTime) 
     return o;
 }
 
-double steadySeconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 }  // namespace
 
 std::unique_ptr<Display> openWatchWindow(const WindowSettings& settings, std::string& error) {
     auto w = window::GameWindow::open(windowOptions(settings, false), error);
     if (!w) return nullptr;
     w->setTitle("busdrive (scenario run)");
-    return std::make_unique<WindowDisplay>(std::move(w));
+    return std::make_unique<WindowDisplay>(std::move(w), !settings.fast);
 }
 
 bool playWindow(const GameSetup& game, const WindowPlayOptions& options, std::string& error) {
     auto opened = window::GameWindow::open(windowOptions(options.window, true), error);
     if (!opened) return false;
-    WindowDisplay display(std::move(opened));
+    WindowDisplay display(std::move(opened), false);
     window::GameWindow& w = display.window();
 
     Session::Options so;

@@ -18,6 +18,9 @@ struct WindowSettings {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    // A watch window shows recorded frames as fast as it draws instead of at their real
+    // speed.
+    bool fast = false;
 };
 
 // "WIDTHxHEIGHT" with sides from 1 to 16384, or nothing.

@@ -76,6 +76,8 @@ TEST_F(Cli, BadArgumentsExitTwo) {
         {"run x.scn --data-dir ''", "--data-dir needs a value"},
         {"x.scn", "unknown argument \"x.scn\""},
         {"--quiet", "unknown argument \"--quiet\""},
+        {"--fast", "--fast is for run --window"},
+        {"run x.scn --fast", "--fast is for run --window"},
         {"run '" + folder.path().string() + "/missing.scn'", "cannot read the file"},
         // A folder reads as an empty script, which would pass.
         {"run '" + folder.path().string() + "'", "is a folder, not a scenario file"},
