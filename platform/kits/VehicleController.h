@@ -101,7 +101,11 @@ class VehicleController : public Behaviour {
     void stepRoute(float dt, Body* body);
     void driveFree(float dt, Body* body);
     void chooseGear(const Controls& controls, float dt);
-    bool clearAhead(Body* body, Vec3 position, Quat rotation);
+    BoxCollider* solidBox();
+    void gather(Body* body, Vec3 position, Quat rotation);
+    bool clearAt(Body* body, Vec3 position, Quat rotation);
+    void keepTouching();
+    bool slideAlong(Body* body, Vec3& velocity, float& yaw, float pitch, Vec3& next, float dt);
     void followGround(Vec3& position, float& pitch, float dt);
     Vec3 steerAlongRoute(float dt, float& stepSpeed);
     void move(Body* body, Vec3 velocity, float dt);
@@ -125,6 +129,8 @@ class VehicleController : public Behaviour {
     Handle<BoxCollider> solidBox_;  // the box that meets obstacles
     std::vector<Handle<Collider>> touching_;  // solid colliders the box overlaps now
     std::vector<Collider*> scratch_;
+    std::vector<Collider*> blockers_;  // what the pose tested last would newly overlap
+    bool blockedByObstacle_ = false;
     std::vector<std::uint64_t> touchingObstacles_, obstacleScratch_;
     Vec3 lastVelocity_;  // what this controller gave the body last
     std::vector<Vec3> route_;

@@ -2,6 +2,8 @@
 // under its axles, and the solid colliders in its way.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <variant>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -23,9 +25,15 @@ constexpr float kReverseAfter = 0.4f;
 // cornering (per second).
 constexpr float kSettleRate = 12;
 constexpr float kRollRate = 4;
+// A blocked step slides along the face it meets when it keeps at least this share of its
+// speed (a hit shallower than about 75 degrees).
+constexpr float kSquareHit = 0.25f;
 
 float unit(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
+Vec3 flatOf(Vec3 v) {
+    return {v.x, 0, v.z};
 }
 float approach(float from, float to, float rate, float dt) {
     return from + (to - from) * std::min(1.0f, rate * dt);
@@ -101,24 +109,29 @@ void VehicleController::driveFree(float dt, Body* body) {
     if (std::fabs(roll_) < 1e-3f && yawStep == 0) roll_ = 0;
     if (bodyShell) bodyShell->setLocalRotation(Quat::axisAngle({0, 0, 1}, roll_));
 
-    const float yaw = object().rotation().yaw() + yawStep;
+    float yaw = object().rotation().yaw() + yawStep;
     const Quat heading = Quat::euler(0, yaw, 0);
     Vec3 velocity = heading.rotate({0, 0, 1}) * speed_;
     Vec3 next = object().position() + velocity * dt;
     float pitch = pitch_;
     followGround(next, pitch, dt);
     const Quat pose = Quat::euler(-pitch, yaw, 0);
-    blocked_ = !clearAhead(body, next, pose);
-    if (blocked_) {
-        // A hit stops the vehicle where it is; backing off or steering away frees it.
+    blocked_ = !clearAt(body, next, pose);
+    if (blocked_ && !slideAlong(body, velocity, yaw, pitch, next, dt)) {
+        // Head-on, into a corner, or against one of the kit's obstacles: the vehicle stops
+        // where it is; backing off or steering away frees it.
+        gather(body, object().position(), object().rotation());
+        keepTouching();
         setSpeedMs(0);
         velocity = {};
         move(body, velocity, dt);
         return;
     }
+    keepTouching();
+    const Quat turned = Quat::euler(-pitch, yaw, 0);
     pitch_ = pitch;
     slopeSine_ = std::sin(pitch_ / kDegrees);
-    object().setRotation(pose);
+    object().setRotation(turned);
     if (std::fabs(next.y - object().position().y) > 1e-5f) {
         Vec3 at = object().position();
         at.y = next.y;
@@ -153,10 +166,7 @@ void VehicleController::followGround(Vec3& position, float& pitch, float dt) {
     pitch = approach(pitch, climb, kSettleRate, dt);
 }
 
-// The move is allowed unless the vehicle's solid box would newly overlap a solid collider
-// of something else: what it already touches (it was placed there, or pushed) never holds
-// it, so it can always be driven free.
-bool VehicleController::clearAhead(Body* body, Vec3 position, Quat rotation) {
+BoxCollider* VehicleController::solidBox() {
     BoxCollider* box = solidBox_.get();
     if (!box || box->isTrigger || !box->enabled()) {
         box = nullptr;
@@ -165,46 +175,121 @@ bool VehicleController::clearAhead(Body* body, Vec3 position, Quat rotation) {
         }
         solidBox_ = box ? box->handleAs<BoxCollider>() : Handle<BoxCollider>{};
     }
-    if (!box || !body) return true;
-    PhysicsWorld& world = engine().service<PhysicsWorld>();
-    // The wheels carry the box over the ground: what it meets below its clearance is ground
-    // for the axles, not an obstacle.
+    return box;
+}
+
+// The solid colliders and the kit's obstacles (ids told apart by their source's place in
+// the list) that the vehicle's box would overlap at this pose. The wheels carry the box over
+// the ground: what it meets below its clearance is ground for the axles, not an obstacle.
+void VehicleController::gather(Body* body, Vec3 position, Quat rotation) {
+    scratch_.clear();
+    obstacleScratch_.clear();
+    BoxCollider* box = solidBox();
+    if (!box || !body) return;
     Vec3 center = box->center, size = box->size;
     const float clearance = std::min(groundClearance, std::fabs(size.y) * 0.5f);
     center.y += clearance * 0.5f;
     size.y = std::fabs(size.y) - clearance;
+    const WorldBox shape = makeWorldBox(position, rotation, center, size);
+    engine().service<PhysicsWorld>().overlapSolids(shape, body, scratch_);
     const std::vector<const VehicleObstacles*>& sources =
         engine().service<VehicleKit>().obstacles();
-    // The solid colliders and the kit's obstacles (ids told apart by their source's place
-    // in the list) that the box overlaps.
-    const auto gather = [&](const WorldBox& shape) {
-        scratch_.clear();
-        world.overlapSolids(shape, body, scratch_);
-        obstacleScratch_.clear();
-        for (std::size_t i = 0; i < sources.size(); ++i) {
-            const std::size_t first = obstacleScratch_.size();
-            sources[i]->overlapping(shape, obstacleScratch_);
-            for (std::size_t k = first; k < obstacleScratch_.size(); ++k)
-                obstacleScratch_[k] = obstacleScratch_[k] * 16 + i;
-        }
-    };
-    gather(makeWorldBox(position, rotation, center, size));
-    const bool clear =
-        std::all_of(scratch_.begin(), scratch_.end(),
-                    [&](Collider* c) {
-                        return std::any_of(touching_.begin(), touching_.end(),
-                                           [c](const Handle<Collider>& t) { return t.get() == c; });
-                    }) &&
-        std::all_of(obstacleScratch_.begin(), obstacleScratch_.end(), [&](std::uint64_t id) {
-            return std::find(touchingObstacles_.begin(), touchingObstacles_.end(), id) !=
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const std::size_t first = obstacleScratch_.size();
+        sources[i]->overlapping(shape, obstacleScratch_);
+        for (std::size_t k = first; k < obstacleScratch_.size(); ++k)
+            obstacleScratch_[k] = obstacleScratch_[k] * 16 + i;
+    }
+}
+
+// The pose is allowed unless the vehicle's box would newly overlap a solid collider of
+// something else or one of the kit's obstacles: what it already touches (it was placed
+// there, or pushed) never holds it, so it can always be driven free. The colliders that
+// would newly hold it are kept in blockers_, and whether a kit obstacle would.
+bool VehicleController::clearAt(Body* body, Vec3 position, Quat rotation) {
+    gather(body, position, rotation);
+    blockers_.clear();
+    for (Collider* c : scratch_) {
+        if (std::none_of(touching_.begin(), touching_.end(),
+                         [c](const Handle<Collider>& t) { return t.get() == c; }))
+            blockers_.push_back(c);
+    }
+    blockedByObstacle_ =
+        std::any_of(obstacleScratch_.begin(), obstacleScratch_.end(), [&](std::uint64_t id) {
+            return std::find(touchingObstacles_.begin(), touchingObstacles_.end(), id) ==
                    touchingObstacles_.end();
         });
-    // Blocked: what it touches where it stands stays allowed, so it can always back off.
-    if (!clear) gather(makeWorldBox(object().position(), object().rotation(), center, size));
+    return blockers_.empty() && !blockedByObstacle_;
+}
+
+// What the box overlaps at the pose gathered last is what it touches from now on.
+void VehicleController::keepTouching() {
     touching_.clear();
     for (Collider* c : scratch_) touching_.push_back(c->handleAs<Collider>());
     touchingObstacles_.swap(obstacleScratch_);
-    return clear;
+}
+
+namespace {
+// The outward normal, flat on the ground, of the face of a collider's shape that the point
+// stands in front of: of a box the side face the point lies furthest outside of, of a
+// sphere the direction from its centre. None when the point is at the centre.
+Vec3 faceNormal(const WorldShape& shape, Vec3 point) {
+    if (const WorldSphere* sphere = std::get_if<WorldSphere>(&shape))
+        return flatOf(point - sphere->center).normalized();
+    const WorldBox& box = std::get<WorldBox>(shape);
+    const Vec3 d = point - box.center;
+    Vec3 normal;
+    float furthest = -std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 side = flatOf(box.axes[i]);
+        if (side.length() < 0.5f) continue;  // the top and bottom faces
+        const float along = Vec3::dot(d, box.axes[i]);
+        const float outside = std::fabs(along) - box.half[i];
+        if (outside > furthest) {
+            furthest = outside;
+            normal = side.normalized() * (along < 0 ? -1.0f : 1.0f);
+        }
+    }
+    return normal;
+}
+}  // namespace
+
+// A blocked step keeps the part of its motion along the faces it would have driven into and
+// drops the part into them, so a glancing hit deflects the vehicle along a wall or a kerb at
+// speed * cos(angle of the hit) and the heading turns along the face. A hit squarer than
+// kSquareHit, or one into a corner or a kit obstacle, finds no slide. Every pose tried is
+// tested like the step itself, so the slide never takes the vehicle into anything.
+bool VehicleController::slideAlong(Body* body, Vec3& velocity, float& yaw, float pitch,
+                                   Vec3& next, float dt) {
+    if (blockedByObstacle_ || blockers_.empty()) return false;
+    const Vec3 here = object().position();
+    Vec3 along = flatOf(velocity);
+    const float full = along.length();
+    for (Collider* c : blockers_) {
+        const Vec3 n = faceNormal(c->placedShape(), here);
+        const float into = Vec3::dot(along, n);
+        if (into < 0) along = along - n * into;
+    }
+    for (Collider* c : blockers_) {
+        if (Vec3::dot(along, faceNormal(c->placedShape(), here)) < -1e-4f) return false;
+    }
+    const float slide = along.length();
+    if (slide < kStanding || slide < full * kSquareHit) return false;
+    // The heading turns to the face (the nose along the slide, or the tail when reversing)
+    // in the step of the hit, so the speed is lost once; where the turn would swing the body
+    // into something, half of it, or none.
+    const Vec3 nose = along * ((speed_ < 0 ? -1.0f : 1.0f) / slide);
+    const float turn = std::remainder(std::atan2(nose.x, nose.z) * kDegrees - yaw, 360.0f);
+    const Vec3 to{here.x + along.x * dt, next.y, here.z + along.z * dt};
+    for (const float heading : {yaw + turn, yaw + turn * 0.5f, yaw, object().rotation().yaw()}) {
+        if (!clearAt(body, to, Quat::euler(-pitch, heading, 0))) continue;
+        yaw = heading;
+        next = to;
+        velocity = along;
+        setSpeedMs(std::copysign(slide, speed_));
+        return true;
+    }
+    return false;
 }
 
 }  // namespace bd

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "platform/core/Engine.h"
@@ -9,6 +10,7 @@
 #include "platform/kits/VehicleKit.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Shapes.h"
 
 namespace bd::test {
 namespace {
@@ -71,6 +73,85 @@ TEST_F(VehicleDriveTest, ABusCannotPassAWallAndBacksOffItFreely) {
     EXPECT_TRUE(bus->inReverse());
     EXPECT_LT(busObject().position().z, stoodAt - 1);
     EXPECT_FALSE(bus->blocked());
+}
+
+// Whether the bus's solid box overlaps a collider now (touching counts).
+bool inside(const VehicleController& bus, const SceneObject& what) {
+    const auto* own = bus.object().getComponent<BoxCollider>();
+    const auto* other = what.getComponent<BoxCollider>();
+    return own && other && overlaps(own->worldShape(), other->worldShape());
+}
+
+// A kerb: a city block's 0.6 m box whose face runs along +Z at x = 10. The bus, coasting at
+// 30 km/h, meets it at the angle of each row (0 degrees: along it, 90: square on).
+TEST(VehicleDriveKerbTest, AHitOnAKerbSlidesAlongItByTheAngleOfTheHit) {
+    struct Hit {
+        float degrees;
+        float keptAtLeast, keptAtMost;  // share of the speed kept through the hit
+    };
+    for (const Hit hit : {Hit{90, 0, 0}, Hit{80, 0, 0}, Hit{45, 0.6f, 0.75f},
+                          Hit{20, 0.88f, 0.97f}, Hit{15, 0.9f, 0.98f}, Hit{10, 0.92f, 1}}) {
+        SCOPED_TRACE(hit.degrees);
+        Engine e;
+        HeadlessHost h{e, 60};
+        SceneObject* kerb = nullptr;
+        VehicleController* v = nullptr;
+        e.scenes().addToBuild("World", [&](Scene& s) {
+            SceneObject& b = s.createRoot("bus");
+            b.setRotation(Quat::euler(0, hit.degrees, 0));
+            b.addComponent<Body>();
+            b.addComponent<BoxCollider>(Vec3{0, 1.5f, 0}, Vec3{2.5f, 3, 12});
+            v = &b.addComponent<VehicleController>();
+            kerb = &s.createRoot("kerb");
+            kerb->setPosition({20, 0.3f, 100});
+            kerb->addComponent<BoxCollider>(Vec3{}, Vec3{20, 0.6f, 400});
+        });
+        e.start();
+        v->setSpeed(30);
+        float before = 0;
+        int frames = 0;
+        while (!v->blocked() && frames++ < 60 * 30) {
+            before = v->currentSpeed();
+            h.runFrames(1);
+        }
+        ASSERT_TRUE(v->blocked());
+        const Vec3 at = v->object().position();
+        h.runSeconds(0.5f);
+        EXPECT_FALSE(inside(*v, *kerb));
+        if (hit.keptAtMost == 0) {
+            EXPECT_EQ(v->currentSpeed(), 0);
+            EXPECT_LT(Vec3::distance(v->object().position(), at), 0.01f);
+            continue;
+        }
+        // Half a second of coasting costs at most 0.6 m/s² of it.
+        const float kept = (v->currentSpeed() + 0.5f * 0.6f * 3.6f) / before;
+        EXPECT_GE(kept, hit.keptAtLeast);
+        EXPECT_LE(kept, hit.keptAtMost + 0.02f);
+        // Turned along the face and rolling along it, clear of it.
+        EXPECT_NEAR(v->object().rotation().yaw(), 0, 2);
+        EXPECT_GT(v->object().position().z - at.z, 0.4f * before / 3.6f * 0.5f);
+        EXPECT_LE(v->object().position().x + 1.25f, 10);
+    }
+}
+
+// Stopped with its nose on the kerb at a slant, the bus drives away on the throttle with
+// the wheel turned away from the kerb, and nothing of it ever enters the block.
+TEST_F(VehicleDriveTest, ABusStandingAgainstAKerbDrivesAwayWhenSteeredAway) {
+    SceneObject* kerb = nullptr;
+    load([&](Scene& s) { kerb = &box(s, "kerb", {20, 0.3f, 100}, {20, 0.6f, 400}); });
+    busObject().setRotation(Quat::euler(0, 20, 0));
+    // The front right corner stands 1 cm off the face.
+    const float corner = 6 * std::sin(20 / 57.2958f) + 1.25f * std::cos(20 / 57.2958f);
+    busObject().setPosition({10 - corner - 0.01f, 0, 0});
+    bus->throttleInput = 1;
+    bus->steerInput = -1;
+    for (int frame = 0; frame < 60 * 5; ++frame) {
+        host.runFrames(1);
+        ASSERT_FALSE(inside(*bus, *kerb)) << "frame " << frame;
+    }
+    EXPECT_GT(bus->currentSpeed(), 10);
+    EXPECT_FALSE(bus->blocked());
+    EXPECT_LT(busObject().position().x, 10 - corner - 1);
 }
 
 TEST_F(VehicleDriveTest, ABusPlacedInsideSomethingCanDriveOut) {
