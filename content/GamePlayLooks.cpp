@@ -34,6 +34,8 @@ void dressBus(SceneObject& bus, Material* paint, WorldLooks& looks, bool drivabl
     const auto& p = looks.palette();
     SceneObject& body = addPart(bus, "Body", Kind::Box, {kBusSize.x, 2.5f, kBusSize.z}, paint,
                                 {0, 1.8f, 0});
+    // The drivable buses wear the paint the player picks, a material of their own.
+    if (drivable) looks.addNightShaded(*body.getComponent<VisualShape>());
     addPart(body, "Skirt", Kind::Box, {kBusSize.x - 0.05f, 0.4f, kBusSize.z - 0.1f}, p.darkMetal,
             {0, -1.3f, 0});
     addPart(body, "Roof", Kind::Box, {kBusSize.x - 0.3f, 0.2f, kBusSize.z - 1}, p.metal,

@@ -12,7 +12,8 @@ namespace bd {
 
 namespace {
 using Kind = VisualShape::Kind;
-constexpr Color kWindowGlow{0.95f, 0.8f, 0.45f, 1};
+// Warm and softer than a lamp: a lit floor among dark walls, not a beacon.
+constexpr Color kWindowGlow{0.7f, 0.55f, 0.28f, 1};
 constexpr Color kLampGlow{1.0f, 0.85f, 0.55f, 1};
 constexpr float kFloor = 3.2f;
 }  // namespace

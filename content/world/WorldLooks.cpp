@@ -21,6 +21,7 @@ Color towards(Color c, Color to, float t) {
 }
 
 constexpr Color kSnow{0.93f, 0.94f, 0.97f, 1};
+constexpr float kNightShade = 0.2f;
 
 }  // namespace
 
@@ -77,6 +78,18 @@ void WorldLooks::addNightLit(VisualShape& shape, Color glow) {
     shape.emission = current_ == WeatherShow::Night ? glow : Color{0, 0, 0, 1};
 }
 
+namespace {
+Color shadeFor(WeatherShow weather) {
+    const float f = weather == WeatherShow::Night ? kNightShade : 1.0f;
+    return {f, f, f, 1};
+}
+}  // namespace
+
+void WorldLooks::addNightShaded(VisualShape& shape) {
+    nightShaded_.push_back(shape.handleAs<VisualShape>());
+    shape.tint = shadeFor(current_);
+}
+
 void WorldLooks::addNightLight(Light& light) {
     nightLights_.push_back(light.handleAs<Light>());
     light.setEnabled(current_ == WeatherShow::Night);
@@ -99,10 +112,10 @@ void WorldLooks::show(WeatherShow weather) {
         p.dirt->color = p.mud->color;
         p.marking->color = scaled(p.marking->color, 0.8f);
     } else if (weather == WeatherShow::Night) {
-        // The presets keep much of the daylight's ambient light: the world itself darkens,
-        // so that lit windows and lamps stand out.
+        // The presets keep much of the daylight's ambient light: the world itself darkens
+        // to a fifth, so that it reads as night and lit windows and lamps stand out.
         for (const Base& b : weathered_) {
-            if (b.material != p.lamp) b.material->color = scaled(b.dry, 0.4f);
+            if (b.material != p.lamp) b.material->color = scaled(b.dry, kNightShade);
         }
     } else if (weather == WeatherShow::Snow) {
         for (Material* m : {p.ground, p.pavement, p.roof}) m->color = kSnow;
@@ -118,6 +131,9 @@ void WorldLooks::show(WeatherShow weather) {
     }
     for (auto& light : nightLights_) {
         if (Light* l = light.get()) l->setEnabled(night);
+    }
+    for (auto& shape : nightShaded_) {
+        if (VisualShape* s = shape.get()) s->tint = shadeFor(weather);
     }
     for (auto& marks : snowMarks_) {
         if (WheelSnowMarks* m = marks.get()) m->setEnabled(weather == WeatherShow::Snow);

@@ -62,6 +62,9 @@ class WorldLooks : public Behaviour {
 
     // A shape that glows at night with this light (windows, lamps, headlights).
     void addNightLit(VisualShape& shape, Color glow);
+    // A shape whose own material the weather leaves alone (a bus's chosen paint) but which
+    // darkens at night like the world around it.
+    void addNightShaded(VisualShape& shape);
     // A light that shines at night only (street lamps).
     void addNightLight(Light& light);
     // The buses' snow tracks are drawn in snow only.
@@ -82,6 +85,7 @@ class WorldLooks : public Behaviour {
     std::vector<std::pair<Handle<VisualShape>, Color>> nightLit_;
     std::vector<Handle<WheelSnowMarks>> snowMarks_;
     std::vector<Handle<Light>> nightLights_;
+    std::vector<Handle<VisualShape>> nightShaded_;
     WeatherShow current_ = WeatherShow::Clear;
 };
 

@@ -99,6 +99,7 @@ TEST(LevelWorldScene, TheWeatherShowsOnTheWorld) {
     auto* marks = gm.kivoCars[0]->getComponent<WheelSnowMarks>();
     ASSERT_NE(marks, nullptr);
     EXPECT_EQ(marks->wheels.size(), 4u);
+    VisualShape& paint = *gm.kivoCars[0]->findDescendant("Body")->getComponent<VisualShape>();
 
     Light& lamp = *worldOf(*gm.levels[0]).findDescendant("LampLight")->getComponent<Light>();
     gm.Day();
@@ -111,6 +112,7 @@ TEST(LevelWorldScene, TheWeatherShowsOnTheWorld) {
     gm.Night();
     EXPECT_FALSE(isBlack(windows.emission));
     EXPECT_LT(street.material->color.r, dryRoad.r * 0.5f);  // the streets darken at night
+    EXPECT_LT(paint.tint.r, 0.5f);  // and so does the bus's own paint
     EXPECT_TRUE(lamp.enabled);
 
     gm.Rain();
@@ -127,6 +129,7 @@ TEST(LevelWorldScene, TheWeatherShowsOnTheWorld) {
     gm.Day();
     EXPECT_EQ(street.material->color, dryRoad);
     EXPECT_EQ(ground.material->color, grass);
+    EXPECT_EQ(paint.tint, (Color{1, 1, 1, 1}));
     EXPECT_FALSE(marks->enabled());
 }
 
