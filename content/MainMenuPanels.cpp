@@ -62,7 +62,8 @@ void addSpin(MainMenuBuild& build) {
 
 SceneObject& progressRow(SceneObject& parent, const char* slider, const char* text) {
     SceneObject& row = parent.addChild(std::string(slider) + "Row");
-    row.addChild(slider).addComponent<Slider>();
+    // The mode's progress, shown, not set by the player.
+    row.addChild(slider).addComponent<Slider>().interactable = false;
     menuLabel(row, text, "0%");
     return row;
 }

@@ -48,6 +48,7 @@ bool takesPointer(const SceneObject& o) {
 bool usableNow(const SceneObject& o) {
     if (const auto* button = o.getComponent<Button>()) return button->pressable();
     if (const auto* field = o.getComponent<InputField>()) return field->interactable;
+    if (const auto* slider = o.getComponent<Slider>()) return slider->interactable;
     return true;
 }
 

@@ -31,6 +31,9 @@ class Slider : public Component {
         float raw_ = 0;
     };
 
+    // A bar that is not interactable only shows its value (a progress bar): the pointer
+    // cannot move it.
+    bool interactable = true;
     float minValue = 0;
     float maxValue = 1;
     Value value{*this};

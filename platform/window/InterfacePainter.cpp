@@ -337,7 +337,9 @@ void InterfacePainter::Impl::drawWidget(const InterfaceLayout::Placed& p) {
         const float fx = track.x0 + track.width() * t;
         if (t > 0) rounded({track.x0, track.y0, fx, track.y1}, th / 2, {0.2f, 0.7f, 0.3f, 1}, {0.4f, 0.9f, 0.45f, 1});
         const float k = th * 0.9f;
-        rounded({fx - k, r.centerY() - k, fx + k, r.centerY() + k}, k, {0.85f, 0.85f, 0.85f, 1}, {1, 1, 1, 1});
+        // Only a bar the player can move has a knob to hold.
+        if (slider->interactable)
+            rounded({fx - k, r.centerY() - k, fx + k, r.centerY() + k}, k, {0.85f, 0.85f, 0.85f, 1}, {1, 1, 1, 1});
     }
 
     if (field) {

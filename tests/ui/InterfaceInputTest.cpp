@@ -125,6 +125,19 @@ TEST_F(InterfaceInputTest, ASliderFollowsThePointerWhileHeld) {
     release(100, 540);
 }
 
+TEST_F(InterfaceInputTest, AProgressBarIsNotMovedByADrag) {
+    Slider& bar = *object("Volume").getComponent<Slider>();
+    bar.interactable = false;
+    bar.value = 2;
+    hold(960, 540);
+    hold(1210, 540);
+    host.runFrames(1);
+    release(1210, 540);
+    host.runFrames(1);
+    EXPECT_FLOAT_EQ(bar.value, 2);
+    EXPECT_EQ(layout.controlAt(960, 540), nullptr);
+}
+
 TEST_F(InterfaceInputTest, ATappedFieldTakesTypedTextUntilEnterOrATapElsewhere) {
     input.typeText("lost");  // no field has the keyboard yet
     hold(960, 840);
