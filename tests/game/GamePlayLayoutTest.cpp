@@ -29,14 +29,6 @@ std::vector<const InterfaceLayout::Placed*> pressables(const InterfaceLayout& la
     return found;
 }
 
-// The two buttons of one switch take turns in one place.
-bool oneSwitch(const SceneObject& a, const SceneObject& b) {
-    const auto pair = [&](std::string_view x, std::string_view y) {
-        return (a.name() == x && b.name() == y) || (a.name() == y && b.name() == x);
-    };
-    return pair("SoundOnButton", "SoundOffButton") || pair("HeadLightOnButton", "HeadLightOffButton");
-}
-
 // Driving, with each control mode shown, on a wide, a usual and a narrow screen: no two
 // things the player presses lie over each other.
 TEST(GamePlayLayout, WhileDrivingNoTwoControlsOverlapInAnyControlModeOrAspect) {
@@ -67,7 +59,6 @@ TEST(GamePlayLayout, WhileDrivingNoTwoControlsOverlapInAnyControlModeOrAspect) {
             ASSERT_GT(controls.size(), 10u) << m.name;
             for (std::size_t i = 0; i < controls.size(); ++i) {
                 for (std::size_t j = i + 1; j < controls.size(); ++j) {
-                    if (oneSwitch(*controls[i]->object, *controls[j]->object)) continue;
                     EXPECT_FALSE(overlap(controls[i]->rect, controls[j]->rect))
                         << m.name << " at " << s.width << "x" << s.height << ": "
                         << controls[i]->object->name() << " over " << controls[j]->object->name();
