@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/media/Texture.h"
+#include "platform/window/GlProgram.h"
 
 namespace bd::gl {
 
@@ -130,48 +131,6 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum type, const char* source, std::string& problem) {
-    const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        problem = std::string("shader: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-unsigned link(const char* vertex, const char* fragment, std::string& problem) {
-    const unsigned v = compile(GL_VERTEX_SHADER, vertex, problem);
-    const unsigned f = compile(GL_FRAGMENT_SHADER, fragment, problem);
-    if (!v || !f) {
-        if (v) glDeleteShader(v);
-        if (f) glDeleteShader(f);
-        return 0;
-    }
-    const GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        problem = std::string("program: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 GLint at(unsigned program, const char* name) {
     return glGetUniformLocation(program, name);
 }
@@ -230,8 +189,8 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::build() {
-    shapeProgram_ = link(kShapeVertex, kShapeFragment, problem_);
-    skyProgram_ = link(kSkyVertex, kSkyFragment, problem_);
+    shapeProgram_ = linkProgram(kShapeVertex, kShapeFragment, problem_);
+    skyProgram_ = linkProgram(kSkyVertex, kSkyFragment, problem_);
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &instanceBuffer_);
     ready_ = shapeProgram_ && skyProgram_;

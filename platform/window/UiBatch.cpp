@@ -3,6 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <string>
+
+#include "platform/window/GlProgram.h"
 
 namespace bd {
 
@@ -30,40 +33,15 @@ out vec4 fragColor;
 void main() { fragColor = texture(image, vUv) * vColor; }
 )";
 
-unsigned compile(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "busdrive: interface shader: %s\n", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 constexpr int kFloatsPerCorner = 8;
 
 }  // namespace
 
 UiBatch::UiBatch() {
-    const unsigned vs = compile(GL_VERTEX_SHADER, kVertex);
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, kFragment);
-    if (!vs || !fs) return;
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        glDeleteProgram(program);
+    std::string problem;
+    const unsigned program = linkProgram(kVertex, kFragment, problem);
+    if (!program) {
+        std::fprintf(stderr, "busdrive: interface %s\n", problem.c_str());
         return;
     }
     program_ = program;
