@@ -6,10 +6,9 @@
 namespace bd {
 
 namespace {
-constexpr float kDegrees = 57.2957795f;
 
 float yawOf(Vec3 direction) {
-    return std::atan2(direction.x, direction.z) * kDegrees;
+    return std::atan2(direction.x, direction.z) * kDegreesPerRadian;
 }
 }  // namespace
 

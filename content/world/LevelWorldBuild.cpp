@@ -17,12 +17,11 @@ namespace bd {
 namespace {
 
 using Kind = VisualShape::Kind;
-constexpr float kDegrees = 57.2957795f;
 constexpr float kRoadTop = 0.02f;
 constexpr float kPavementHeight = 0.15f;
 
 float yawOf(Vec3 d) {
-    return std::atan2(d.x, d.z) * kDegrees;
+    return std::atan2(d.x, d.z) * kDegreesPerRadian;
 }
 
 Vec3 rightOf(Vec3 d) {

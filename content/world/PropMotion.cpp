@@ -60,7 +60,7 @@ void RollingWheels::onUpdate() {
     const float metresPerSecond = vehicle_->currentSpeed() / 3.6f;
     if (metresPerSecond == 0) return;
     const float degrees =
-        metresPerSecond / radius * 57.2957795f * static_cast<float>(engine().clock().deltaTime());
+        metresPerSecond / radius * kDegreesPerRadian * static_cast<float>(engine().clock().deltaTime());
     const Quat turn = Quat::axisAngle({1, 0, 0}, degrees);
     for (SceneObject* wheel : wheels) {
         if (wheel) wheel->setLocalRotation(wheel->localRotation() * turn);

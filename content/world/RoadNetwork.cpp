@@ -95,7 +95,7 @@ void addLights(RoadNetwork& net) {
             light.stopLine = lane.to;
             // On the pavement's corner, a little before the line, clear of the crossing street.
             light.position = lane.to - dir * 1.5f + rightOf(dir) * (lane.width / 2 + 1.2f);
-            light.yaw = std::atan2(-dir.x, -dir.z) * 57.2957795f;
+            light.yaw = std::atan2(-dir.x, -dir.z) * kDegreesPerRadian;
             light.lane = laneId;
             light.junction = static_cast<int>(j);
             light.phase = net.streets[static_cast<std::size_t>(lane.street)].alongZ ? 0 : 1;

@@ -12,7 +12,6 @@ namespace bd {
 
 namespace {
 
-constexpr float kDegrees = 57.2957795f;
 // Blocks are solid to this height: a bus does not climb it.
 constexpr float kSolidKerb = 0.6f;
 
@@ -44,7 +43,7 @@ Vec3 rightOf(Vec3 direction) {
 }
 
 float yawOf(Vec3 direction) {
-    return std::atan2(direction.x, direction.z) * kDegrees;
+    return std::atan2(direction.x, direction.z) * kDegreesPerRadian;
 }
 
 float distanceToPolyline(const std::vector<Vec3>& points, Vec3 p) {

@@ -4,6 +4,9 @@
 
 namespace bd {
 
+// Degrees in a radian: angle in radians times this is the angle in degrees.
+inline constexpr float kDegreesPerRadian = 57.2957795f;
+
 struct Vec3 {
     float x = 0, y = 0, z = 0;
 

@@ -11,7 +11,6 @@
 namespace bd {
 
 namespace {
-constexpr float kDegreesPerRadian = 57.2957795f;
 constexpr float kCameraPitchDegrees = 12;
 }  // namespace
 

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Math.h"
+
 namespace bd {
 
 namespace {
 constexpr float kGravity = 9.81f;
-constexpr float kDegrees = 57.2957795f;
 
 float unit(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
@@ -59,7 +60,7 @@ float steerLock(const DriveSpec& spec, float speed) {
     // Cornering at v with the wheels at angle a pulls v² tan(a) / wheelbase sideways.
     const float v2 = speed * speed;
     if (!(v2 > 0)) return spec.steerLockAtRest;
-    const float limit = std::atan(spec.maxCornering * spec.wheelbase / v2) * kDegrees;
+    const float limit = std::atan(spec.maxCornering * spec.wheelbase / v2) * kDegreesPerRadian;
     return std::min(spec.steerLockAtRest, limit);
 }
 
@@ -73,11 +74,11 @@ float steerTarget(const DriveSpec& spec, float input, float speed, float sensiti
 
 float yawRate(const DriveSpec& spec, float speed, float wheelAngle) {
     if (!(spec.wheelbase > 0)) return 0;
-    return speed / spec.wheelbase * std::tan(wheelAngle / kDegrees) * kDegrees;
+    return speed / spec.wheelbase * std::tan(wheelAngle / kDegreesPerRadian) * kDegreesPerRadian;
 }
 
 float bodyRoll(const DriveSpec& spec, float speed, float yawRateDegrees) {
-    const float lateral = speed * yawRateDegrees / kDegrees;  // m/s², positive turning right
+    const float lateral = speed * yawRateDegrees / kDegreesPerRadian;  // m/s², positive turning right
     return std::clamp(lateral / kGravity * spec.rollPerLateralG, -spec.maxRoll, spec.maxRoll);
 }
 

@@ -38,7 +38,7 @@ float nextSpeed(const DriveSpec& spec, const DrivePedals& pedals, float speed, f
                 bool reverseGear, float dt);
 
 // The front wheels' lock at this speed: full at rest, and falling as speed grows so that
-// full lock never corners harder than the spec allows.
+// full lock never pulls sideways harder than the vehicle's maxCornering.
 float steerLock(const DriveSpec& spec, float speed);
 
 // The wheel angle the driver asks for with steering input -1 to 1 at this speed. The

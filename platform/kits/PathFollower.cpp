@@ -27,7 +27,7 @@ void PathFollower::onUpdate() {
         return;
     }
     const Vec3 local = here + way * (std::min(distance, speed * dt) / distance);
-    o.setLocalRotation(Quat::euler(0, std::atan2(way.x, way.z) * 57.2957795f, 0));
+    o.setLocalRotation(Quat::euler(0, std::atan2(way.x, way.z) * kDegreesPerRadian, 0));
     const SceneObject* parent = o.parent();
     const Vec3 world = parent ? parent->position() + parent->rotation().rotate(local) : local;
     if (Body* body = o.getComponent<Body>()) {

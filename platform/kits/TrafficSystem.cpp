@@ -15,7 +15,6 @@ namespace bd {
 
 namespace {
 constexpr float kFree = std::numeric_limits<float>::infinity();
-constexpr float kDegrees = 57.2957795f;
 constexpr float kBusHalfLength = 6.0f;
 constexpr float kBusHalfWidth = 1.3f;
 // How far ahead a car looks for the bus and for lights.
@@ -141,7 +140,7 @@ void TrafficSystem::place(Car& car) {
     if (!o) return;
     const Vec3 heading = headingOf(car);
     o->setLocalPosition(pointOf(car));
-    o->setLocalRotation(Quat::euler(0, std::atan2(heading.x, heading.z) * kDegrees, 0));
+    o->setLocalRotation(Quat::euler(0, std::atan2(heading.x, heading.z) * kDegreesPerRadian, 0));
 }
 
 void TrafficSystem::dropCar(std::size_t index) {
@@ -352,7 +351,7 @@ void TrafficSystem::overlapping(const WorldBox& box, std::vector<std::uint64_t>&
             at.z - 3 > near.max.z)
             continue;
         const Vec3 heading = headingOf(car);
-        const Quat yaw = Quat::euler(0, std::atan2(heading.x, heading.z) * kDegrees, 0);
+        const Quat yaw = Quat::euler(0, std::atan2(heading.x, heading.z) * kDegreesPerRadian, 0);
         const WorldShape shape =
             makeWorldBox(at, yaw, {}, {kCarWidth, 1.5f, kCarLength});
         if (overlaps(WorldShape{box}, shape)) out.push_back(car.id);

@@ -116,7 +116,7 @@ Vec3 VehicleController::steerAlongRoute(float dt, float& stepSpeed) {
     const float distance = toNext.length();
     const Vec3 heading = toNext * (1.0f / distance);
     stepSpeed = std::min(stepSpeed, distance / dt);
-    object().setRotation(Quat::euler(0, std::atan2(heading.x, heading.z) * 57.2957795f, 0));
+    object().setRotation(Quat::euler(0, std::atan2(heading.x, heading.z) * kDegreesPerRadian, 0));
     return heading;
 }
 

@@ -16,7 +16,6 @@
 namespace bd {
 
 namespace {
-constexpr float kDegrees = 57.2957795f;
 // Slower than this the vehicle counts as standing.
 constexpr float kStanding = 0.05f;
 // The brake held this long at a standstill selects reverse; the throttle selects forward.
@@ -130,7 +129,7 @@ void VehicleController::driveFree(float dt, Body* body) {
     keepTouching();
     const Quat turned = Quat::euler(-pitch, yaw, 0);
     pitch_ = pitch;
-    slopeSine_ = std::sin(pitch_ / kDegrees);
+    slopeSine_ = std::sin(pitch_ / kDegreesPerRadian);
     object().setRotation(turned);
     if (std::fabs(next.y - object().position().y) > 1e-5f) {
         Vec3 at = object().position();
@@ -162,7 +161,7 @@ void VehicleController::followGround(Vec3& position, float& pitch, float dt) {
     const float front = found[0] ? heights[0] : heights[1];
     const float rear = found[1] ? heights[1] : heights[0];
     position.y = approach(position.y, (front + rear) * 0.5f, kSettleRate, dt);
-    const float climb = std::atan2(front - rear, handling.wheelbase) * kDegrees;
+    const float climb = std::atan2(front - rear, handling.wheelbase) * kDegreesPerRadian;
     pitch = approach(pitch, climb, kSettleRate, dt);
 }
 
@@ -279,7 +278,7 @@ bool VehicleController::slideAlong(Body* body, Vec3& velocity, float& yaw, float
     // in the step of the hit, so the speed is lost once; where the turn would swing the body
     // into something, half of it, or none.
     const Vec3 nose = along * ((speed_ < 0 ? -1.0f : 1.0f) / slide);
-    const float turn = std::remainder(std::atan2(nose.x, nose.z) * kDegrees - yaw, 360.0f);
+    const float turn = std::remainder(std::atan2(nose.x, nose.z) * kDegreesPerRadian - yaw, 360.0f);
     const Vec3 to{here.x + along.x * dt, next.y, here.z + along.z * dt};
     for (const float heading : {yaw + turn, yaw + turn * 0.5f, yaw, object().rotation().yaw()}) {
         if (!clearAt(body, to, Quat::euler(-pitch, heading, 0))) continue;
