@@ -61,8 +61,10 @@ class Shown : public bd::Display {
 
 // Counters: the whole frame's wall time (engine, submission, swap) at the median and the
 // 99th percentile; the CPU side (the engine's frame plus the renderer's submission, the
-// swap's wait for the picture left out) at the median and p99; the draw calls, instances
-// and triangles of the last frame.
+// swap's wait for the picture left out) at the median and p99; of that, our own part (the
+// GL's time inside the draw calls and its wait for the rasteriser left out), the engine's
+// frame, the gathering, the draw calls and the finish at the median; the draw calls,
+// instances, triangles and vertices shaded of the last frame.
 void BM_WindowFrameOfTheLastCityLevel(benchmark::State& state) {
     bd::window::GameWindowOptions o;
     o.window.width = 1280;
@@ -85,23 +87,40 @@ void BM_WindowFrameOfTheLastCityLevel(benchmark::State& state) {
         state.SkipWithError("the level was not reached");
         return;
     }
-    std::vector<double> frameMs, cpuMs;
+    std::vector<double> frameMs, cpuMs, oursMs, engineMs, gatherMs, drawCallMs, finishMs;
+    const auto& stats = window->renderer().stats();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         session.frames(1);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double submit = window->submitSeconds() * 1e3;
+        const double drawCalls = stats.drawCallSeconds * 1e3;
+        const double finish = window->finishSeconds() * 1e3;
         frameMs.push_back(ms);
         cpuMs.push_back(ms - window->presentSeconds() * 1e3);
+        engineMs.push_back(ms - submit - window->presentSeconds() * 1e3);
+        gatherMs.push_back(window->gatherSeconds() * 1e3);
+        drawCallMs.push_back(drawCalls);
+        finishMs.push_back(finish);
+        // Our own CPU: the engine's frame and the submission, without the GL's work inside
+        // the draw calls and the wait for its rasteriser.
+        oursMs.push_back(ms - window->presentSeconds() * 1e3 - drawCalls - finish);
     }
     state.counters["frame_p50_ms"] = percentileOf(frameMs, 0.5);
     state.counters["frame_p99_ms"] = percentileOf(frameMs, 0.99);
     state.counters["cpu_p50_ms"] = percentileOf(cpuMs, 0.5);
     state.counters["cpu_p99_ms"] = percentileOf(cpuMs, 0.99);
-    const auto& stats = window->renderer().stats();
+    state.counters["ours_p50_ms"] = percentileOf(oursMs, 0.5);
+    state.counters["ours_p99_ms"] = percentileOf(oursMs, 0.99);
+    state.counters["engine_p50_ms"] = percentileOf(engineMs, 0.5);
+    state.counters["gather_p50_ms"] = percentileOf(gatherMs, 0.5);
+    state.counters["gl_draw_p50_ms"] = percentileOf(drawCallMs, 0.5);
+    state.counters["gl_finish_p50_ms"] = percentileOf(finishMs, 0.5);
     state.counters["draw_calls"] = static_cast<double>(stats.drawCalls);
     state.counters["instances"] = static_cast<double>(stats.instances);
     state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["vertices"] = static_cast<double>(stats.vertices);
 }
 BENCHMARK(BM_WindowFrameOfTheLastCityLevel)->Unit(benchmark::kMillisecond)->Iterations(600);
 

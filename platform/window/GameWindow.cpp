@@ -179,6 +179,13 @@ void GameWindow::drawFrame(Engine& engine) {
     if (w != screen.width() || h != screen.height()) screen.setSize(w, h);
 
     renderer_->beginScreen(w, h);
+    gatherSeconds_ = 0;
+    auto gather = [&](const Camera* c, float aspect) {
+        const double t = steadySeconds();
+        gl::RenderFrame frame = gl::gatherFrame(engine, c, aspect);
+        gatherSeconds_ += steadySeconds() - t;
+        return frame;
+    };
     // Views into textures first (map views), so the screen shows this frame's.
     for (const Camera* c : engine.findObjectsOfType<Camera>()) {
         if (!c->enabled || !c->targetTexture) continue;
@@ -186,13 +193,15 @@ void GameWindow::drawFrame(Engine& engine) {
         const float aspect = target.height > 0 ? static_cast<float>(target.width) /
                                                      static_cast<float>(target.height)
                                                : 1;
-        renderer_->drawIntoTexture(gl::gatherFrame(engine, c, aspect), target);
+        renderer_->drawIntoTexture(gather(c, aspect), target);
     }
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
-    renderer_->drawWorld(gl::gatherFrame(engine, gl::screenCamera(engine), aspect), w, h);
+    renderer_->drawWorld(gather(gl::screenCamera(engine), aspect), w, h);
     painter_->paint(w, h);
+    const double painted = steadySeconds();
     renderer_->present(w, h);
     const double submitted = steadySeconds();
+    finishSeconds_ = submitted - painted;
     host_->swap();
     renderer_->endFrame();
     submitSeconds_ = submitted - began;

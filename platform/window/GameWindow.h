@@ -46,6 +46,10 @@ class GameWindow {
     // handing it to GL (the submission), and the swap, which waits for the picture.
     double submitSeconds() const { return submitSeconds_; }
     double presentSeconds() const { return presentSeconds_; }
+    // Parts of the submission: gathering the scene into frames, and the copy of the picture
+    // to the window (where a software GL waits for its rasteriser to finish the picture).
+    double gatherSeconds() const { return gatherSeconds_; }
+    double finishSeconds() const { return finishSeconds_; }
 
     WindowHost& host() { return *host_; }
     gl::GlRenderer& renderer() { return *renderer_; }
@@ -64,7 +68,7 @@ class GameWindow {
     bool releasePointer_ = false;
     GameWindowOptions options_;
     bool iconified_ = false;
-    double submitSeconds_ = 0, presentSeconds_ = 0;
+    double submitSeconds_ = 0, presentSeconds_ = 0, gatherSeconds_ = 0, finishSeconds_ = 0;
 };
 
 }  // namespace bd::window

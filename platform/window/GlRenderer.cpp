@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -17,7 +18,11 @@ namespace {
 // browser build.
 // Lighting is worked out per vertex, so that the software renderer's cost per pixel stays
 // small: a pixel only mixes the vertex light, its texture, its emission and the fog.
-constexpr const char* kShapeVertex = R"(#version 330 core
+// The vertex shader is built twice: with smooth light, and with the light of each
+// triangle's last vertex over the whole triangle (LIGHT "flat"), for the corner boxes. The
+// colours of an instance are the same at each of its vertices: flat, so the rasteriser
+// does not interpolate them.
+constexpr const char* kShapeVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -36,10 +41,10 @@ uniform int uLightCount;
 uniform vec4 uLightPosition[8];   // xyz, range
 uniform vec4 uLightDirection[8];  // xyz, cosine of the cone's half angle (-1: all round)
 uniform vec3 uLightColor[8];
-out vec3 vLight;
+LIGHT out vec3 vLight;
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vEmission;
+flat out vec4 vColor;
+flat out vec3 vEmission;
 out float vDistance;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -73,12 +78,12 @@ void main() {
 }
 )";
 
-constexpr const char* kShapeFragment = R"(#version 330 core
+constexpr const char* kShapeFragment = R"(
 precision highp float;
-in vec3 vLight;
+LIGHT in vec3 vLight;
 in vec2 vUv;
-in vec4 vColor;
-in vec3 vEmission;
+flat in vec4 vColor;
+flat in vec3 vEmission;
 in float vDistance;
 uniform int uFog;
 uniform vec3 uFogColor;
@@ -138,19 +143,9 @@ GLint at(unsigned program, const char* name) {
 constexpr std::size_t kInstanceFloats = 24;  // model (16), colour (4), emission (4)
 constexpr std::uint64_t kKeepUnused = 120;    // frames a texture or mesh is kept unused
 
-Mesh unitMesh(VisualShape::Kind kind, int variant) {
-    switch (kind) {
-        case VisualShape::Kind::Cylinder:
-            return unitCylinder();
-        case VisualShape::Kind::Sphere:
-            return unitSphere();
-        case VisualShape::Kind::Capsule:
-            return unitCapsule(static_cast<float>(variant) / 10.0f);
-        case VisualShape::Kind::Plane:
-            return unitPlane();
-        default:
-            return unitBox();
-    }
+bool closed(VisualShape::Kind kind) {
+    return kind == VisualShape::Kind::Box || kind == VisualShape::Kind::Cylinder ||
+           kind == VisualShape::Kind::Sphere || kind == VisualShape::Kind::Capsule;
 }
 
 // The bound framebuffer's picture into `out`, turned so that row 0 is the top.
@@ -185,15 +180,21 @@ GlRenderer::~GlRenderer() {
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (shapeProgram_) glDeleteProgram(shapeProgram_);
+    if (flatProgram_) glDeleteProgram(flatProgram_);
     if (skyProgram_) glDeleteProgram(skyProgram_);
 }
 
 void GlRenderer::build() {
-    shapeProgram_ = linkProgram(kShapeVertex, kShapeFragment, problem_);
+    const std::string smooth = "#version 330 core\n#define LIGHT\n";
+    const std::string flat = "#version 330 core\n#define LIGHT flat\n";
+    shapeProgram_ = linkProgram((smooth + kShapeVertex).c_str(), (smooth + kShapeFragment).c_str(),
+                                problem_);
+    flatProgram_ = linkProgram((flat + kShapeVertex).c_str(), (flat + kShapeFragment).c_str(),
+                               problem_);
     skyProgram_ = linkProgram(kSkyVertex, kSkyFragment, problem_);
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &instanceBuffer_);
-    ready_ = shapeProgram_ && skyProgram_;
+    ready_ = shapeProgram_ && flatProgram_ && skyProgram_;
 }
 
 void GlRenderer::ensureTarget(RenderTarget& t, int width, int height) {
@@ -291,6 +292,7 @@ GlRenderer::GpuMesh GlRenderer::upload(const Mesh& mesh) {
     }
     glBindVertexArray(0);
     g.indexCount = static_cast<int>(mesh.indices.size());
+    g.vertexCount = static_cast<int>(mesh.vertices.size());
     stats_.uploadBytes += mesh.vertices.size() * sizeof(Vertex) + mesh.indices.size() * 4;
     return g;
 }
@@ -305,8 +307,9 @@ void GlRenderer::free(GpuMesh& m) {
 GlRenderer::GpuMesh& GlRenderer::meshFor(const Batch& batch) {
     const MeshKey& key = batch.mesh;
     if (!key.own) {
-        auto [it, added] = unitMeshes_.try_emplace({static_cast<int>(key.kind), key.variant});
-        if (added) it->second = upload(unitMesh(key.kind, key.variant));
+        auto [it, added] =
+            unitMeshes_.try_emplace({static_cast<int>(key.kind), key.variant, key.detail});
+        if (added) it->second = upload(unitMesh(key.kind, key.variant, key.detail));
         it->second.lastUsed = frame_;
         return it->second;
     }
@@ -350,6 +353,41 @@ unsigned GlRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
     return t.id;
 }
 
+// The frame's view, sun, lamps and fog, for the bound shape program.
+void GlRenderer::setFrameUniforms(unsigned program, const RenderFrame& frame) {
+    const Mat4 vp = frame.view.projection * frame.view.view;
+    glUniformMatrix4fv(at(program, "uViewProjection"), 1, GL_FALSE, vp.m.data());
+    const Vec3 eye = frame.view.eye;
+    glUniform3f(at(program, "uEye"), eye.x, eye.y, eye.z);
+    glUniform3f(at(program, "uSunDirection"), frame.sunDirection.x, frame.sunDirection.y,
+                frame.sunDirection.z);
+    glUniform3f(at(program, "uSunColor"), frame.sunColor.r, frame.sunColor.g,
+                frame.sunColor.b);
+    glUniform3f(at(program, "uAmbient"), frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    const std::size_t count = std::min(frame.lights.size(), kMaxLights);
+    float positions[kMaxLights * 4] = {}, directions[kMaxLights * 4] = {},
+          colours[kMaxLights * 3] = {};
+    for (std::size_t i = 0; i < count; ++i) {
+        const PointLight& l = frame.lights[i];
+        std::memcpy(positions + 4 * i, &l.position, sizeof(float) * 3);
+        positions[4 * i + 3] = l.range;
+        std::memcpy(directions + 4 * i, &l.direction, sizeof(float) * 3);
+        directions[4 * i + 3] = l.spotCosine;
+        colours[3 * i] = l.color.r, colours[3 * i + 1] = l.color.g, colours[3 * i + 2] = l.color.b;
+    }
+    glUniform4fv(at(program, "uLightPosition"), kMaxLights, positions);
+    glUniform4fv(at(program, "uLightDirection"), kMaxLights, directions);
+    glUniform3fv(at(program, "uLightColor"), kMaxLights, colours);
+    glUniform1i(at(program, "uFog"), frame.fog ? 1 : 0);
+    glUniform3f(at(program, "uFogColor"), frame.fogColor.r, frame.fogColor.g,
+                frame.fogColor.b);
+    glUniform1f(at(program, "uFogDensity"), frame.fogDensity);
+    const Color haze = frame.fog ? frame.fogColor : frame.sky;
+    glUniform3f(at(program, "uHaze"), haze.r, haze.g, haze.b);
+    glUniform1f(at(program, "uFar"), frame.view.farClip);
+    glUniform1i(at(program, "uTexture"), 0);
+}
+
 void GlRenderer::drawBatches(const RenderFrame& frame, int width, int height) {
     // Every instance of the frame goes up in one buffer; each batch draws its slice.
     instanceData_.clear();
@@ -376,40 +414,14 @@ void GlRenderer::drawBatches(const RenderFrame& frame, int width, int height) {
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(shapeProgram_);
-    const Mat4 vp = frame.view.projection * frame.view.view;
-    glUniformMatrix4fv(at(shapeProgram_, "uViewProjection"), 1, GL_FALSE, vp.m.data());
-    const Vec3 eye = frame.view.eye;
-    glUniform3f(at(shapeProgram_, "uEye"), eye.x, eye.y, eye.z);
-    glUniform3f(at(shapeProgram_, "uSunDirection"), frame.sunDirection.x, frame.sunDirection.y,
-                frame.sunDirection.z);
-    glUniform3f(at(shapeProgram_, "uSunColor"), frame.sunColor.r, frame.sunColor.g,
-                frame.sunColor.b);
-    glUniform3f(at(shapeProgram_, "uAmbient"), frame.ambient.r, frame.ambient.g, frame.ambient.b);
     const std::size_t count = std::min(frame.lights.size(), kMaxLights);
-    float positions[kMaxLights * 4] = {}, directions[kMaxLights * 4] = {},
-          colours[kMaxLights * 3] = {};
-    for (std::size_t i = 0; i < count; ++i) {
-        const PointLight& l = frame.lights[i];
-        std::memcpy(positions + 4 * i, &l.position, sizeof(float) * 3);
-        positions[4 * i + 3] = l.range;
-        std::memcpy(directions + 4 * i, &l.direction, sizeof(float) * 3);
-        directions[4 * i + 3] = l.spotCosine;
-        colours[3 * i] = l.color.r, colours[3 * i + 1] = l.color.g, colours[3 * i + 2] = l.color.b;
+    for (const unsigned program : {flatProgram_, shapeProgram_}) {
+        glUseProgram(program);
+        setFrameUniforms(program, frame);
     }
-    glUniform1i(at(shapeProgram_, "uLightCount"), static_cast<GLint>(count));
-    glUniform4fv(at(shapeProgram_, "uLightPosition"), kMaxLights, positions);
-    glUniform4fv(at(shapeProgram_, "uLightDirection"), kMaxLights, directions);
-    glUniform3fv(at(shapeProgram_, "uLightColor"), kMaxLights, colours);
-    glUniform1i(at(shapeProgram_, "uFog"), frame.fog ? 1 : 0);
-    glUniform3f(at(shapeProgram_, "uFogColor"), frame.fogColor.r, frame.fogColor.g,
-                frame.fogColor.b);
-    glUniform1f(at(shapeProgram_, "uFogDensity"), frame.fogDensity);
-    const Color haze = frame.fog ? frame.fogColor : frame.sky;
-    glUniform3f(at(shapeProgram_, "uHaze"), haze.r, haze.g, haze.b);
-    glUniform1f(at(shapeProgram_, "uFar"), frame.view.farClip);
-    glUniform1i(at(shapeProgram_, "uTexture"), 0);
     (void)width, (void)height;
+    unsigned program = shapeProgram_;
+    int lightCount = -1;
 
     std::size_t first = 0;
     for (const Batch& b : frame.batches) {
@@ -423,8 +435,31 @@ void GlRenderer::drawBatches(const RenderFrame& frame, int width, int height) {
         } else {
             glDisable(GL_BLEND);
         }
+        // The corner boxes take the flat light; they are never lit by lamps.
+        const bool flat = b.mesh.kind == VisualShape::Kind::Box && b.mesh.detail > 0;
+        const unsigned wanted = flat ? flatProgram_ : shapeProgram_;
+        if (wanted != program) {
+            program = wanted;
+            glUseProgram(program);
+            lightCount = -1;
+        }
+        const int lights = b.lit && !flat ? static_cast<int>(count) : 0;
+        if (lights != lightCount) {
+            lightCount = lights;
+            glUniform1i(at(program, "uLightCount"), lights);
+        }
+        // The backs of closed shapes are hidden behind their fronts: leave them out. The
+        // meshes' edges cross outwards, which in this left-handed world shows clockwise on
+        // the screen from outside; a mirrored instance turns that round.
+        if (closed(b.mesh.kind) && !b.mesh.own) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
         const unsigned texture = b.texture ? textureFor(b.texture) : 0;
-        glUniform1i(at(shapeProgram_, "uTextured"), texture ? 1 : 0);
+        glUniform1i(at(program, "uTextured"), texture ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
         glBindVertexArray(mesh.vao);
@@ -437,14 +472,20 @@ void GlRenderer::drawBatches(const RenderFrame& frame, int width, int height) {
         }
         const auto n = static_cast<GLsizei>(b.instances.size());
         if (mesh.indexCount > 0) {
+            const auto began = std::chrono::steady_clock::now();
             glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, n);
+            stats_.drawCallSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             ++stats_.drawCalls;
+            stats_.vertices += static_cast<std::size_t>(mesh.vertexCount) * b.instances.size();
             stats_.triangles += static_cast<std::size_t>(mesh.indexCount / 3) * b.instances.size();
         }
         stats_.instances += b.instances.size();
         first += b.instances.size();
     }
     glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 }
 
 void GlRenderer::drawIntoTexture(const RenderFrame& frame, Texture& texture) {

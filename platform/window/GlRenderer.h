@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -29,7 +30,11 @@ struct FrameStats {
     std::size_t drawCalls = 0;
     std::size_t instances = 0;
     std::size_t triangles = 0;
+    std::size_t vertices = 0;  // the vertex shader's runs: each mesh's vertices per instance
     std::size_t uploadBytes = 0;
+    // Time spent inside the draw calls themselves. A software GL shades the vertices and
+    // sets up the triangles there, on the calling thread.
+    double drawCallSeconds = 0;
 };
 
 // A colour and depth target: the screen's picture, or a camera's texture.
@@ -73,6 +78,7 @@ class GlRenderer {
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
+        int vertexCount = 0;
         std::weak_ptr<char> alive;  // own meshes: the shape they were built from
         std::uint32_t version = 0;
         std::uint64_t lastUsed = 0;
@@ -89,16 +95,17 @@ class GlRenderer {
     void free(GpuMesh& mesh);
     void drawSky(const RenderFrame& frame);
     void drawBatches(const RenderFrame& frame, int width, int height);
+    void setFrameUniforms(unsigned program, const RenderFrame& frame);
     void ensureTarget(RenderTarget& target, int width, int height);
     void freeTarget(RenderTarget& target);
 
     bool ready_ = false;
     std::string problem_;
-    unsigned shapeProgram_ = 0, skyProgram_ = 0, blitFramebuffer_ = 0;
+    unsigned shapeProgram_ = 0, flatProgram_ = 0, skyProgram_ = 0, blitFramebuffer_ = 0;
     unsigned skyVao_ = 0, instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
     RenderTarget screen_, offscreen_;
-    std::map<std::pair<int, int>, GpuMesh> unitMeshes_;
+    std::map<std::tuple<int, int, int>, GpuMesh> unitMeshes_;  // kind, variant, detail
     std::unordered_map<const VisualShape*, GpuMesh> ownMeshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
     std::vector<float> instanceData_;

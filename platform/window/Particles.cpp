@@ -56,7 +56,9 @@ void addParticles(RenderFrame& frame, Engine& engine) {
     if (!frame.hasCamera) return;
     const double time = engine.clock().time();
     Batch batch;
-    batch.mesh = {VisualShape::Kind::Box, 0, nullptr, 0};
+    // Lamps light the weather around them; without any, the particles are corner boxes.
+    batch.lit = !frame.lights.empty();
+    batch.mesh = {VisualShape::Kind::Box, 0, batch.lit ? 0 : 1, nullptr, 0};
     for (const ParticleEffect* e : engine.findObjectsOfType<ParticleEffect>()) {
         if (!e->isPlaying()) continue;
         const int n = std::clamp(e->count, 0, kMostParticles);

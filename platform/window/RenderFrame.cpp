@@ -27,11 +27,12 @@ float finiteOr(float v, float fallback) {
     return std::isfinite(v) ? v : fallback;
 }
 
-// Which batch a shape joins: its mesh and its texture.
-using BatchKey = std::tuple<int, int, const VisualShape*, const Texture*>;
+// Which batch a shape joins: its mesh (kind, variant, detail, own), its texture, whether
+// lamps reach it and whether it is mirrored.
+using BatchKey = std::tuple<int, int, int, const VisualShape*, const Texture*, bool, bool>;
 
 MeshKey meshKeyOf(const VisualShape& shape) {
-    MeshKey key{shape.kind, 0, nullptr, 0};
+    MeshKey key{shape.kind, 0, 0, nullptr, 0};
     switch (shape.kind) {
         case VisualShape::Kind::Capsule: {
             const float d = std::max(std::abs(finiteOr(shape.size.x, 1)), 1e-3f);
@@ -79,20 +80,38 @@ const Camera* screenCamera(const Engine& engine) {
     return best;
 }
 
-bool ViewSetup::mayShow(Vec3 centre, float radius) const {
+float ViewSetup::apparentSize(Vec3 centre, float radius) const {
     const Vec3 p = view.transformPoint(centre);
-    if (p.z + radius < nearClip || p.z - radius > farClip) return false;
+    if (p.z + radius < nearClip || p.z - radius > farClip) return 0;
     if (orthographic) {
-        return std::abs(p.x) <= halfWidth + radius && std::abs(p.y) <= halfHeight + radius;
+        const bool in = std::abs(p.x) <= halfWidth + radius && std::abs(p.y) <= halfHeight + radius;
+        return in ? std::max(radius / halfHeight, 1e-6f) : 0;
     }
     // Smaller than about a pixel of a 720-line picture: nobody would see it.
-    if (radius * 400 < p.z * halfHeight) return false;
+    if (radius * 400 < p.z * halfHeight) return 0;
     // A sphere touches the side of the view's pyramid where its distance from the side
     // plane is below its radius.
     const float sideX = std::sqrt(1 + halfWidth * halfWidth);
     const float sideY = std::sqrt(1 + halfHeight * halfHeight);
-    return std::abs(p.x) <= p.z * halfWidth + radius * sideX &&
-           std::abs(p.y) <= p.z * halfHeight + radius * sideY;
+    const bool in = std::abs(p.x) <= p.z * halfWidth + radius * sideX &&
+                    std::abs(p.y) <= p.z * halfHeight + radius * sideY;
+    if (!in) return 0;
+    // Around the eye (the sphere reaches behind the near plane) it is as big as can be.
+    return p.z > radius ? radius / (p.z * halfHeight) : 1e3f;
+}
+
+int detailFor(VisualShape::Kind kind, float apparentSize) {
+    switch (kind) {
+        case VisualShape::Kind::Cylinder:
+        case VisualShape::Kind::Sphere:
+        case VisualShape::Kind::Capsule:
+            // A tenth of the half height is 36 pixels of a 720-line picture across its
+            // radius, 0.03 about 11: below those, the segments of the full mesh and of the
+            // coarser ones differ by less than a pixel or two at the outline.
+            return apparentSize > 0.1f ? 0 : apparentSize > 0.03f ? 1 : 2;
+        default:
+            return 0;
+    }
 }
 
 ViewSetup cameraView(const Camera& camera, float aspect) {
@@ -176,39 +195,60 @@ RenderFrame gatherFrame(Engine& engine, const Camera* camera, float aspect) {
         f.lights.resize(kMaxLights);
     }
 
+    // Whether a lamp can reach a sphere: its light fades to nothing at its range.
+    auto reachedByLight = [&](Vec3 centre, float radius) {
+        for (const PointLight& l : f.lights) {
+            const float reach = l.range + radius;
+            const Vec3 d = centre - l.position;
+            if (Vec3::dot(d, d) < reach * reach) return true;
+        }
+        return false;
+    };
     std::map<BatchKey, std::size_t> batchOf;
-    auto add = [&](const VisualShape& s, const MeshKey& key, Vec3 centre, Quat r) {
+    auto add = [&](const VisualShape& s, MeshKey key, Vec3 centre, Quat r, float radius) {
         const Material* m = s.material;
         const std::shared_ptr<Texture> texture =
             m && m->mainTexture && m->mainTexture->width > 0 && m->mainTexture->height > 0
                 ? m->mainTexture
                 : nullptr;
-        const BatchKey bk{static_cast<int>(key.kind), key.variant, key.own, texture.get()};
+        const bool lit = reachedByLight(centre, radius);
+        const Vec3 scale = meshScale(s);
+        const bool mirrored = scale.x * scale.y * scale.z < 0;
+        // A box no lamp reaches has the same light all over each face: its eight corners
+        // do.
+        if (key.kind == VisualShape::Kind::Box && !lit && !texture) key.detail = 1;
+        const BatchKey bk{static_cast<int>(key.kind), key.variant, key.detail, key.own,
+                          texture.get(), lit, mirrored};
         auto [found, added] = batchOf.try_emplace(bk, f.batches.size());
         if (added) {
-            f.batches.push_back({key, texture, {}, {}});
+            f.batches.push_back({key, texture, {}, lit, mirrored, {}});
             if (key.own) f.batches.back().ownAlive = s.lifetime().watch();
         }
         Batch* batch = &f.batches[found->second];
         Instance i;
-        i.model = poseMatrix(centre, r, meshScale(s));
+        i.model = poseMatrix(centre, r, scale);
         i.color = times(m ? m->color : Color{1, 1, 1, 1}, s.tint);
         i.emission = s.emission;
         batch->instances.push_back(i);
     };
     for (const VisualShape* s : engine.findObjectsOfType<VisualShape>()) {
         if (!s->enabled) continue;
-        const MeshKey key = meshKeyOf(*s);
+        MeshKey key = meshKeyOf(*s);
         const SceneObject& o = s->object();
         const Quat r = o.rotation();
         const Vec3 centre = o.position() + r.rotate(s->offset);
         // Unit meshes fit in a sphere of half their size's diagonal; strips and height
         // fields are few and large, and always drawn.
-        if (!key.own && !f.view.mayShow(centre, 0.5f * s->size.length())) {
-            ++f.culled;
-            continue;
+        const float radius = 0.5f * s->size.length();
+        if (!key.own) {
+            const float size = f.view.apparentSize(centre, radius);
+            if (size <= 0) {
+                ++f.culled;
+                continue;
+            }
+            key.detail = detailFor(key.kind, size);
         }
-        add(*s, key, centre, r);
+        add(*s, key, centre, r, key.own ? 1e9f : radius);
     }
     // Trails lay their marks as the frames go, and draw them as strips in world space.
     const double now = engine.clock().time();
@@ -216,7 +256,7 @@ RenderFrame gatherFrame(Engine& engine, const Camera* camera, float aspect) {
         t->follow(t->object().position(), now);
         for (const TrailRenderer::Piece& piece : t->pieces()) {
             if (piece.strip->path.size() < 2) continue;
-            add(*piece.strip, meshKeyOf(*piece.strip), {0, 0, 0}, Quat{});
+            add(*piece.strip, meshKeyOf(*piece.strip), {0, 0, 0}, Quat{}, 1e9f);
         }
     }
     addParticles(f, engine);

@@ -21,11 +21,12 @@ class Texture;
 
 namespace bd::gl {
 
-// Which mesh a batch draws: a shared unit mesh (kind and, for capsules, the proportion in
-// tenths), or the shape's own (strips and height fields).
+// Which mesh a batch draws: a shared unit mesh (kind, for capsules the proportion in
+// tenths, and the level of detail), or the shape's own (strips and height fields).
 struct MeshKey {
     VisualShape::Kind kind = VisualShape::Kind::Box;
     int variant = 0;
+    int detail = 0;  // 0: the full mesh; see kDetailLevels
     const VisualShape* own = nullptr;
     std::uint32_t version = 0;
     friend bool operator==(const MeshKey&, const MeshKey&) = default;
@@ -41,6 +42,12 @@ struct Batch {
     MeshKey mesh;
     std::shared_ptr<Texture> texture;  // none: plain colour
     std::weak_ptr<char> ownAlive;      // for an own mesh: whether its shape still exists
+    // Whether a spot or point light of the frame can reach any of its instances; an unlit
+    // batch's vertices skip the lamps.
+    bool lit = false;
+    // Instances scaled by a negative size: turned inside out, so their fronts wind the
+    // other way.
+    bool mirrored = false;
     std::vector<Instance> instances;
 };
 
@@ -66,7 +73,10 @@ struct ViewSetup {
 
     // Whether a sphere around `centre` of this radius can be seen at all: in the view and
     // not smaller than a pixel.
-    bool mayShow(Vec3 centre, float radius) const;
+    bool mayShow(Vec3 centre, float radius) const { return apparentSize(centre, radius) > 0; }
+    // How big such a sphere looks: its radius over the view's half height where it stands,
+    // or 0 when it cannot be seen.
+    float apparentSize(Vec3 centre, float radius) const;
 };
 
 struct RenderFrame {
@@ -100,5 +110,9 @@ RenderFrame gatherFrame(Engine& engine, const Camera* camera, float aspect);
 
 // How many spot and point lights a frame hands to the shader at most (the nearest).
 inline constexpr std::size_t kMaxLights = 8;
+
+// The level of detail a round shape of this kind is drawn at when it looks this big
+// (apparentSize): fewer segments where they could not be told apart.
+int detailFor(VisualShape::Kind kind, float apparentSize);
 
 }  // namespace bd::gl

@@ -33,7 +33,35 @@ Mesh unitBox() {
             const Vec3 p = n * 0.5f + s * a + t * b;
             m.vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z, a + 0.5f, b + 0.5f});
         }
-        quad(m, base, base + 1, base + 2, base + 3);
+        // The corners' edges cross inwards: wound the other way.
+        quad(m, base, base + 3, base + 2, base + 1);
+    }
+    return m;
+}
+
+Mesh unitCornerBox() {
+    Mesh m;
+    // Corner i has x, y, z of +0.5 where bits 0, 1, 2 of i are set. Each face names its
+    // corners in order, starting with the one that carries its
+    // normal, wound as unitBox's faces are; no two faces start on the same corner.
+    struct Face {
+        Vec3 normal;
+        std::uint32_t corners[4];
+    };
+    const Face faces[6] = {{{1, 0, 0}, {5, 1, 3, 7}},  {{-1, 0, 0}, {2, 0, 4, 6}},
+                           {{0, 1, 0}, {7, 3, 2, 6}},  {{0, -1, 0}, {0, 1, 5, 4}},
+                           {{0, 0, 1}, {4, 5, 7, 6}},  {{0, 0, -1}, {3, 1, 0, 2}}};
+    for (std::uint32_t i = 0; i < 8; ++i) {
+        const float x = (i & 1) ? 0.5f : -0.5f, y = (i & 2) ? 0.5f : -0.5f,
+                    z = (i & 4) ? 0.5f : -0.5f;
+        m.vertices.push_back({x, y, z, 0, 1, 0, 0, 0});
+    }
+    for (const Face& f : faces) {
+        Vertex& lead = m.vertices[f.corners[0]];
+        lead.nx = f.normal.x, lead.ny = f.normal.y, lead.nz = f.normal.z;
+        const auto* c = f.corners;
+        // Both triangles end on the face's own corner (GL's provoking vertex is the last).
+        m.indices.insert(m.indices.end(), {c[1], c[2], c[0], c[2], c[3], c[0]});
     }
     return m;
 }
@@ -65,7 +93,12 @@ Mesh unitCylinder(int segments) {
         }
         for (int i = 0; i < segments; ++i) {
             const auto v = centre + 1 + static_cast<std::uint32_t>(i);
-            m.indices.insert(m.indices.end(), {centre, v, v + 1});
+            // Facing outwards: up for the top cap, down for the bottom one.
+            if (y > 0) {
+                m.indices.insert(m.indices.end(), {centre, v, v + 1});
+            } else {
+                m.indices.insert(m.indices.end(), {centre, v + 1, v});
+            }
         }
     }
     return m;
@@ -120,6 +153,31 @@ Mesh unitCapsule(float heightOverDiameter, int segments, int rings) {
     Mesh m = roundBody(segments, rings, (h - 1) / 2);
     for (Vertex& v : m.vertices) v.py /= h;
     return m;
+}
+
+Mesh unitMesh(VisualShape::Kind kind, int variant, int detail) {
+    detail = std::clamp(detail, 0, kDetailLevels - 1);
+    switch (kind) {
+        case VisualShape::Kind::Cylinder: {
+            constexpr int segments[kDetailLevels] = {16, 10, 6};
+            return unitCylinder(segments[detail]);
+        }
+        case VisualShape::Kind::Sphere: {
+            constexpr int segments[kDetailLevels] = {16, 10, 7};
+            constexpr int rings[kDetailLevels] = {10, 6, 4};
+            return unitSphere(segments[detail], rings[detail]);
+        }
+        case VisualShape::Kind::Capsule: {
+            constexpr int segments[kDetailLevels] = {12, 8, 6};
+            constexpr int rings[kDetailLevels] = {6, 4, 4};
+            return unitCapsule(static_cast<float>(variant) / 10.0f, segments[detail],
+                               rings[detail]);
+        }
+        case VisualShape::Kind::Plane:
+            return unitPlane();
+        default:
+            return detail > 0 ? unitCornerBox() : unitBox();
+    }
 }
 
 Mesh unitPlane() {

@@ -131,6 +131,31 @@ TEST_F(RendererTest, EmissionShowsInTheDark) {
     EXPECT_GT(lit.g, 170);
 }
 
+// A lamp lights the box it reaches and not the one beyond its range, which is drawn without
+// the lamps (and as a box of eight corners): the near box must not lose its light.
+TEST_F(RendererTest, ALampLightsWhatItReachesOnly) {
+    show([&](Scene& s) {
+        s.createRoot("Eye").addComponent<Camera>();
+        s.engine().service<RenderSettings>().setAmbientLight({0.05f, 0.05f, 0.05f, 1});
+        SceneObject& lamp = s.createRoot("Lamp");
+        lamp.setLocalPosition({-3, 0, 4});
+        auto& light = lamp.addComponent<Light>();
+        light.type = Light::Type::Point;
+        light.range = 3;
+        light.intensity = 2;
+        addShape(s, "Near", {-2.5f, 0, 6}, VisualShape::Kind::Box, {1.5f, 1.5f, 1.5f}, {1, 1, 1, 1});
+        addShape(s, "Far", {2.5f, 0, 6}, VisualShape::Kind::Box, {1.5f, 1.5f, 1.5f}, {1, 1, 1, 1});
+    });
+    // The middles of the boxes' faces towards the camera, 2.5 m either side at 5.25 m:
+    // 0.46 of the half width of a 60-degree view of 16:9.
+    const int side = static_cast<int>(0.46f * kWidth / 2);
+    const auto near = meanOf(*picture(), kWidth / 2 - side - 3, kHeight / 2 - 3, 6, 6);
+    const auto far = meanOf(*picture(), kWidth / 2 + side - 3, kHeight / 2 - 3, 6, 6);
+    EXPECT_GT(near.r, 60);
+    EXPECT_LT(far.r, 30);
+    EXPECT_GT(far.r, 3);  // the ambient light still shows it
+}
+
 // Many boxes of one material are one instanced draw, and a picture of them is no blank:
 // a screenshot of the scene holds many colours and writes as a PNG.
 TEST_F(RendererTest, RepeatedShapesAreOneDrawCall) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace bd::gl {
 namespace {
@@ -53,6 +54,38 @@ TEST(ShapeMeshes, UnitShapesFillTheUnitBox) {
             EXPECT_NEAR(got.z, want.z, 1e-3) << c.name;
         }
     }
+}
+
+// The renderer leaves out the backs of closed shapes, so every triangle of every level of
+// detail must face outwards (the cross product of its first two edges pointing out): one
+// turned the wrong way is a hole in the shape. The corner box also has to light each face with that face's
+// normal, which sits on the last corner of each of its triangles.
+TEST(ShapeMeshes, ClosedShapesFaceOutwardsAtEveryDetail) {
+    using Kind = VisualShape::Kind;
+    for (const Kind kind : {Kind::Box, Kind::Cylinder, Kind::Sphere, Kind::Capsule}) {
+        for (int detail = 0; detail < kDetailLevels; ++detail) {
+            const Mesh m = unitMesh(kind, 25, detail);
+            const std::string what =
+                "kind " + std::to_string(static_cast<int>(kind)) + " detail " + std::to_string(detail);
+            expectWellFormed(m, what.c_str());
+            for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+                const Vertex& a = m.vertices[m.indices[t]];
+                const Vertex& b = m.vertices[m.indices[t + 1]];
+                const Vertex& c = m.vertices[m.indices[t + 2]];
+                const Vec3 pa{a.px, a.py, a.pz}, pb{b.px, b.py, b.pz}, pc{c.px, c.py, c.pz};
+                const Vec3 u = pb - pa, v = pc - pa;
+                const Vec3 facing{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+                if (facing.length() < 1e-6f) continue;  // a sliver at a pole
+                // Every shape here is convex around its centre.
+                EXPECT_GT(Vec3::dot(facing, pa + pb + pc), 0) << what << " triangle " << t / 3;
+                if (kind == Kind::Box && detail > 0) {
+                    const Vec3 n = facing.normalized();
+                    EXPECT_NEAR(Vec3::dot(n, {c.nx, c.ny, c.nz}), 1, 1e-4) << what << " triangle " << t / 3;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(unitMesh(Kind::Box, 0, 1).vertices.size(), 8u);
 }
 
 // Scaled to its height, a capsule's caps stay round: at a quarter of the diameter below
