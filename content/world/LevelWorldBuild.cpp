@@ -68,6 +68,10 @@ void addPlanned(SceneObject& world, const WorldPlan& plan, WorldLooks& looks, bo
         SceneObject& solid = addObject(buildings, "BlockSolid", block.position);
         addSolid(solid, {0, block.size.y / 2, 0}, block.size);
     }
+    for (const Placed& core : plan.blockCores) {
+        SceneObject& solid = addObject(buildings, "BlockCore", core.position);
+        addSolid(solid, {0, core.size.y / 2, 0}, core.size);
+    }
     SceneObject& furniture = addObject(world, "StreetFurniture");
     for (const Placed& l : plan.streetLights) addStreetLight(furniture, l, looks);
     if (!plan.trafficLights.empty()) {

@@ -103,6 +103,30 @@ FailZone failZoneOf(const LevelLayout& level) {
     return {besideRoute(road.at(longestStart + longest / 2), -layout::kFailZoneAside)};
 }
 
+// The cores of a block whose buildings are buildings[first...]: one box round them all, up
+// to the tallest roof, unless that box would cover a street or a place kept clear (a stop
+// beside the block): then a box for each building.
+void addBlockCores(const RoadNetwork& net, const std::vector<KeepClear>& zones, std::size_t first,
+                   WorldPlan& plan) {
+    if (first >= plan.buildings.size()) return;
+    Vec3 low{1e30f, 0, 1e30f}, high{-1e30f, 0, -1e30f};
+    for (std::size_t i = first; i < plan.buildings.size(); ++i) {
+        const Placed& b = plan.buildings[i];
+        low.x = std::min(low.x, b.position.x - b.size.x / 2);
+        low.z = std::min(low.z, b.position.z - b.size.z / 2);
+        high.x = std::max(high.x, b.position.x + b.size.x / 2);
+        high.z = std::max(high.z, b.position.z + b.size.z / 2);
+        high.y = std::max(high.y, b.size.y);
+    }
+    const Placed core{{(low.x + high.x) / 2, 0, (low.z + high.z) / 2}, 0, high - low, 0};
+    if (footprintClear(net, zones, core.position, core.size, 0.5f)) {
+        plan.blockCores.push_back(core);
+        return;
+    }
+    const auto from = plan.buildings.begin() + static_cast<std::ptrdiff_t>(first);
+    plan.blockCores.insert(plan.blockCores.end(), from, plan.buildings.end());
+}
+
 void cityBlocks(const RoadNetwork& net, const std::vector<KeepClear>& zones, WorldRandom& rng,
                 WorldPlan& plan) {
     std::vector<float> xs, zs{0};
@@ -143,6 +167,7 @@ void cityBlocks(const RoadNetwork& net, const std::vector<KeepClear>& zones, Wor
             const float lw = w / static_cast<float>(nx), ld = d / static_cast<float>(nz);
             // Taller towers in some blocks, low houses in others.
             const int tallest = 3 + rng.below(8);
+            const std::size_t firstBuilding = plan.buildings.size();
             for (int u = 0; u < nx; ++u) {
                 for (int v = 0; v < nz; ++v) {
                     const Vec3 lot{ax + lw * (static_cast<float>(u) + 0.5f), 0,
@@ -162,6 +187,7 @@ void cityBlocks(const RoadNetwork& net, const std::vector<KeepClear>& zones, Wor
                     plan.buildings.push_back({lot, 0, size, floors});
                 }
             }
+            addBlockCores(net, zones, firstBuilding, plan);
         }
     }
 }

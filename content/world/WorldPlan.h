@@ -48,6 +48,10 @@ struct WorldPlan {
     // City: each block from kerb to kerb, one solid box to bumper height (the buildings,
     // pavements and what stands on them are drawn; the block is what a bus bumps into).
     std::vector<Placed> blocks;
+    // City: the box round each block's buildings, up to the tallest roof: what keeps the
+    // cameras out of the buildings (one each block, not one each building, so the physics
+    // has few to look through).
+    std::vector<Placed> blockCores;
     Terrain terrain;            // off-road only
 };
 

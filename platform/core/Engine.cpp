@@ -61,8 +61,18 @@ Engine::Engine() : localClock_(std::make_unique<SystemLocalClock>()), scenes_(*t
 Engine::~Engine() {
     scenes_.destroyAll();
     // Services go after every object that may use them, newest first.
-    while (!services_.empty()) services_.pop_back();
+    while (!services_.empty()) {
+        auto [slot, service] = std::move(services_.back());
+        services_.pop_back();
+        serviceBySlot_[slot] = nullptr;
+        service.reset();
+    }
     g_current = nullptr;
+}
+
+std::size_t detail::nextServiceSlot() {
+    static std::size_t next = 0;
+    return next++;
 }
 
 Engine& Engine::current() {

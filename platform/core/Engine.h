@@ -6,7 +6,6 @@
 #include <memory>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -159,7 +158,10 @@ class Engine {
     Application application_;
     ChangeFeed changes_;
     std::unique_ptr<LocalClock> localClock_;
-    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
+    // Services in the order they were made, by their type's slot; looking one up is an
+    // index, not a search by type name (behaviours ask for them every frame).
+    std::vector<std::pair<std::size_t, std::shared_ptr<void>>> services_;
+    std::vector<void*> serviceBySlot_;
     PhysicsStep* physics_ = nullptr;
     std::uint64_t structureVersion_ = 0;
     std::uint64_t watchedPoseWrites_ = 0;
@@ -183,21 +185,32 @@ class Engine {
     std::function<void(const Scene&)> onScene_;
 };
 
+namespace detail {
+// A number of its own for each service type, given on first use.
+std::size_t nextServiceSlot();
+template <class T>
+std::size_t serviceSlot() {
+    static const std::size_t slot = nextServiceSlot();
+    return slot;
+}
+}  // namespace detail
+
 template <class T, class... Args>
 T& Engine::emplaceService(Args&&... args) {
     assert(!findService<T>() && "service created twice");
     auto created = std::make_shared<T>(std::forward<Args>(args)...);
     T& ref = *created;
-    services_.emplace_back(std::type_index(typeid(T)), std::move(created));
+    const std::size_t slot = detail::serviceSlot<T>();
+    if (serviceBySlot_.size() <= slot) serviceBySlot_.resize(slot + 1, nullptr);
+    serviceBySlot_[slot] = &ref;
+    services_.emplace_back(slot, std::move(created));
     return ref;
 }
 
 template <class T>
 T* Engine::findService() const {
-    for (const auto& [type, ptr] : services_) {
-        if (type == std::type_index(typeid(T))) return static_cast<T*>(ptr.get());
-    }
-    return nullptr;
+    const std::size_t slot = detail::serviceSlot<T>();
+    return slot < serviceBySlot_.size() ? static_cast<T*>(serviceBySlot_[slot]) : nullptr;
 }
 
 template <class T>

@@ -1,10 +1,13 @@
 #include "platform/kits/DriverViews.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
 #include "platform/kits/VehicleController.h"
 #include "platform/kits/VehicleKit.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace bd {
 
@@ -27,14 +30,6 @@ void DriverViews::onLateUpdate() {
     if (input.actionPressed(DriveAction::LookLeft)) LookLeft();
     if (input.actionPressed(DriveAction::LookRight)) LookRight();
     if (!camera) return;
-    if (view_ == View::Chase && look_ == 0) {
-        if (!placed_) {
-            camera->setLocalPosition({});
-            camera->setLocalRotation({});
-            placed_ = true;
-        }
-        return;
-    }
     const VehicleController* vehicle = engine().service<VehicleKit>().activePlayerVehicle();
     if (!vehicle) return;
     const SceneObject& bus = vehicle->object();
@@ -42,12 +37,23 @@ void DriverViews::onLateUpdate() {
     if (view_ == View::Cab) {
         camera->setPosition(bus.position() + bus.rotation().rotate(seat));
         camera->setRotation(bus.rotation() * turn);
-    } else {
-        const Quat heading = Quat::euler(0, bus.rotation().yaw(), 0) * turn;
-        camera->setPosition(bus.position() + heading.rotate({0, chaseHeight, -chaseDistance}));
-        camera->setRotation(heading);
+        return;
     }
-    placed_ = false;
+    const Quat heading = Quat::euler(0, bus.rotation().yaw(), 0) * turn;
+    const Vec3 lens = Vec3{0, chaseHeight, 0} + chaseLens;
+    camera->setPosition(clearOfSolids(
+        bus.position() + lens, bus.position() + lens + heading.rotate({0, 0, -chaseDistance})));
+    camera->setRotation(heading * Quat::axisAngle({1, 0, 0}, chaseTiltDegrees));
+}
+
+Vec3 DriverViews::clearOfSolids(Vec3 above, Vec3 wanted) const {
+    const Vec3 back = wanted - above;
+    const float reach = back.length();
+    const PhysicsWorld* world = engine().findService<PhysicsWorld>();
+    RaycastHit hit;
+    if (!world || !(reach > 0) || !world->raycast(above, back, reach, kAllLayers, hit))
+        return wanted;
+    return above + back * (std::max(hit.distance - kClearance, 0.0f) / reach);
 }
 
 const TypeInfo& DriverViews::typeInfo() const {

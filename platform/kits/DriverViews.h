@@ -13,18 +13,23 @@ class SceneObject;
 // right (DriveAction::LookLeft / LookRight, or the operations), which a second press of
 // the same side takes back. In the chase view a look swings the camera round the bus to
 // that side. Runs after the chase camera on the same object, so it has the last word on
-// the camera's pose; it does nothing while the plain chase view shows.
+// the camera's pose. The chase views keep the camera out of walls, terrain and other solids
+// between it and the bus: it comes in to just short of the first one.
 class DriverViews : public Behaviour {
   public:
     enum class View { Chase, Cab };
 
-    SceneObject* camera = nullptr;    // the driving camera, a child of this object
+    SceneObject* camera = nullptr;  // the driving camera, a child of this object
     // The driver's eyes, in the vehicle's frame: just ahead of a 12 m bus's windscreen, so
     // the bus's own body does not fill the view.
     Vec3 seat{-0.6f, 2.3f, 6.15f};
     float lookDegrees = 75;
     float chaseDistance = 12.4f;
     float chaseHeight = 2.59f;
+    // The chase view's lens: raised above the rig (over a bus's roof) and tipped down, so
+    // the road ahead shows over the bus instead of behind it.
+    Vec3 chaseLens{0, 2.6f, 0};
+    float chaseTiltDegrees = 12;
 
     void ToggleView();
     void LookLeft();
@@ -36,9 +41,13 @@ class DriverViews : public Behaviour {
     const TypeInfo& typeInfo() const override;
 
   private:
+    static constexpr float kClearance = 0.4f;  // metres kept between the camera and a wall
+
+    // Where a camera that wants to be at `wanted` can be, seen from `above` the bus.
+    Vec3 clearOfSolids(Vec3 above, Vec3 wanted) const;
+
     View view_ = View::Chase;
     int look_ = 0;
-    bool placed_ = true;  // the camera sits at the rig's own pose
 };
 
 }  // namespace bd

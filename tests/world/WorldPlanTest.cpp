@@ -68,11 +68,13 @@ std::vector<Vec3> placesOfPeopleAndBuses(const LevelLayout& row) {
     return places;
 }
 
-TEST(CityWorld, NoBuildingStandsOnAStreetAPavementAStopOrABay) {
+TEST(CityWorld, NoBuildingOrBlockCoreStandsOnAStreetAPavementAStopOrABay) {
     for (const Level& l : cityLevels()) {
         ASSERT_GT(l.plan.buildings.size(), 40u) << l.row.name;
         const std::vector<Vec3> places = placesOfPeopleAndBuses(l.row);
-        for (const Placed& b : l.plan.buildings) {
+        std::vector<Placed> standing = l.plan.buildings;
+        standing.insert(standing.end(), l.plan.blockCores.begin(), l.plan.blockCores.end());
+        for (const Placed& b : standing) {
             for (const Street& s : l.net.streets) {
                 // The street's carriageway and both its pavements.
                 const float reach = s.halfWidth + road::kPavementWidth;
@@ -89,6 +91,21 @@ TEST(CityWorld, NoBuildingStandsOnAStreetAPavementAStopOrABay) {
             const RoutePath road(l.row.route);
             for (float s = 0; s <= road.length(); s += 2)
                 ASSERT_GT(distanceToFootprint(b, road.at(s).position), 5.0f) << l.row.name;
+        }
+    }
+}
+
+TEST(CityWorld, EachBuildingLiesWithinABlockCoreAsHighAsItsRoof) {
+    for (const Level& l : cityLevels()) {
+        for (const Placed& b : l.plan.buildings) {
+            const auto holds = [&](const Placed& core) {
+                const float dx = std::fabs(b.position.x - core.position.x) + b.size.x / 2;
+                const float dz = std::fabs(b.position.z - core.position.z) + b.size.z / 2;
+                return dx <= core.size.x / 2 + 1e-3f && dz <= core.size.z / 2 + 1e-3f &&
+                       b.size.y <= core.size.y;
+            };
+            EXPECT_TRUE(std::any_of(l.plan.blockCores.begin(), l.plan.blockCores.end(), holds))
+                << l.row.name << ": the building at " << b.position.x << ", " << b.position.z;
         }
     }
 }
