@@ -19,22 +19,6 @@ class FeedLogSink : public LogSink {
   private:
     Engine& engine_;
 };
-
-std::string_view prefKindName(PrefChangeKind kind) {
-    switch (kind) {
-        case PrefChangeKind::Int:
-            return "int";
-        case PrefChangeKind::Float:
-            return "float";
-        case PrefChangeKind::String:
-            return "string";
-        case PrefChangeKind::Save:
-            return "save";
-        case PrefChangeKind::Delete:
-            return "delete";
-    }
-    return "save";
-}
 }  // namespace
 
 App::App(const GameSetup& game, const RunStart& start, Hooks hooks)
@@ -80,7 +64,7 @@ App::App(const GameSetup& game, const RunStart& start, Hooks hooks)
         } else if (c.kind == PrefChangeKind::Delete) {
             e.changes().emit("pref-delete", c.key);
         } else {
-            e.changes().emit("pref-set", c.key, std::string(prefKindName(c.kind)) + " " + c.value);
+            e.changes().emit("pref-set", c.key, std::string(enumName(c.kind)) + " " + c.value);
         }
     });
     sdk_ = &e.emplaceService<SdkSettings>(start.sdk);

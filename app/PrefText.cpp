@@ -22,16 +22,8 @@ std::string PrefReading::text() const {
     return "absent";
 }
 
-const char* prefKindWord(PrefKind kind) {
-    switch (kind) {
-        case PrefKind::Int:
-            return "int";
-        case PrefKind::Float:
-            return "float";
-        case PrefKind::String:
-            return "string";
-    }
-    return "string";
+std::string_view prefKindWord(PrefKind kind) {
+    return enumName(kind);
 }
 
 PrefReading readPref(const PreferenceStore& store, const std::string& key) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/store/PrefValue.h"
 
@@ -21,6 +22,6 @@ struct PrefReading {
 PrefReading readPref(const PreferenceStore& store, const std::string& key);
 
 // The kind as the `pref` command names it: "int", "float", "string".
-const char* prefKindWord(PrefKind kind);
+std::string_view prefKindWord(PrefKind kind);
 
 }  // namespace bd

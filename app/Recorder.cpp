@@ -78,7 +78,7 @@ void Recorder::begin(App& app) {
     std::map<std::string, const PrefValue*> sorted;
     for (const auto& [key, value] : app.store().values()) sorted[key] = &value;
     for (const auto& [key, value] : sorted) {
-        line(joinWords({"pref", prefKindWord(kindOf(*value)), key, prefValueText(*value)}));
+        line(joinWords({"pref", std::string(prefKindWord(kindOf(*value))), key, prefValueText(*value)}));
     }
     runBegan(app);
 }

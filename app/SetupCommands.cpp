@@ -7,6 +7,7 @@
 #include "app/ScriptError.h"
 #include "app/Session.h"
 #include "platform/core/FieldCodec.h"
+#include "platform/store/PrefChange.h"
 
 namespace bd {
 
@@ -37,27 +38,33 @@ Step start(Args& args) {
 }
 
 Step pref(Args& args) {
-    const std::string kind = args.choice("the kind", {"int", "float", "string", "delete"});
+    using K = PrefChangeKind;
+    const K kind = *enumFromName<K>(args.choice(
+        "the kind", {enumName(K::Int), enumName(K::Float), enumName(K::String), enumName(K::Delete)}));
     std::string key = args.word("KEY");
-    if (kind == "delete") {
-        return [key](Session& s) -> std::optional<Failure> {
-            s.app().store().deleteKey(key);
-            return std::nullopt;
-        };
-    }
-    if (kind == "int") {
-        const int v = args.int32("VALUE");
-        return [key, v](Session& s) -> std::optional<Failure> {
-            s.app().store().setInt(key, v);
-            return std::nullopt;
-        };
-    }
-    if (kind == "float") {
-        const float v = args.floatNumber("VALUE");
-        return [key, v](Session& s) -> std::optional<Failure> {
-            s.app().store().setFloat(key, v);
-            return std::nullopt;
-        };
+    switch (kind) {
+        case K::Delete:
+            return [key](Session& s) -> std::optional<Failure> {
+                s.app().store().deleteKey(key);
+                return std::nullopt;
+            };
+        case K::Int: {
+            const int v = args.int32("VALUE");
+            return [key, v](Session& s) -> std::optional<Failure> {
+                s.app().store().setInt(key, v);
+                return std::nullopt;
+            };
+        }
+        case K::Float: {
+            const float v = args.floatNumber("VALUE");
+            return [key, v](Session& s) -> std::optional<Failure> {
+                s.app().store().setFloat(key, v);
+                return std::nullopt;
+            };
+        }
+        case K::String:
+        case K::Save:  // not offered above
+            break;
     }
     std::string v = args.word("VALUE");
     return [key, v](Session& s) -> std::optional<Failure> {

@@ -7,20 +7,6 @@
 
 namespace bd {
 
-const char* mobileControlName(MobileControlMode mode) {
-    switch (mode) {
-        case MobileControlMode::TouchScreen:
-            return "touch screen";
-        case MobileControlMode::Gyro:
-            return "gyro";
-        case MobileControlMode::SteeringWheel:
-            return "steering wheel";
-        case MobileControlMode::Joystick:
-            return "joystick";
-    }
-    return "unknown";
-}
-
 void VehicleKit::setSteeringSensitivity(float value) {
     // Not a number leaves the setting as it was.
     if (std::isfinite(value)) steeringSensitivity_ = std::clamp(value, 0.1f, 1.0f);

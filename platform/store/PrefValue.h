@@ -2,7 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
+
+#include "platform/core/EnumNames.h"
 
 namespace bd {
 
@@ -18,6 +22,11 @@ using PrefValue = std::variant<std::int32_t, FloatBits, std::string>;
 
 // In the order of the alternatives above.
 enum class PrefKind { Int, Float, String };
+template <>
+struct EnumNames<PrefKind> {
+    static constexpr std::pair<PrefKind, std::string_view> table[] = {
+        {PrefKind::Int, "int"}, {PrefKind::Float, "float"}, {PrefKind::String, "string"}};
+};
 
 inline PrefKind kindOf(const PrefValue& value) {
     return static_cast<PrefKind>(value.index());

@@ -5,8 +5,11 @@
 #include <set>
 
 #include "platform/core/Log.h"
+#include "platform/kits/MobileControl.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/SdkSettings.h"
+#include "platform/store/PrefChange.h"
+#include "platform/store/PrefValue.h"
 
 namespace bd::test {
 namespace {
@@ -31,6 +34,9 @@ TEST(EnumNames, EveryTableNamesEachValueOnceAndReadsItBack) {
     everyNameReadsBack<LogLevel>(3);
     everyNameReadsBack<DependencyStatus>(8);
     everyNameReadsBack<AdFormat>(kAdFormats.size());
+    everyNameReadsBack<MobileControlMode>(4);
+    everyNameReadsBack<PrefChangeKind>(5);
+    everyNameReadsBack<PrefKind>(3);
     // Names are matched exactly: the runner's words are case-sensitive.
     EXPECT_EQ(enumFromName<LogLevel>("Error"), std::nullopt);
 }
