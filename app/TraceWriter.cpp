@@ -13,7 +13,12 @@ void TraceWriter::write(const Clock& clock, const Change& change) {
                     {"kind", std::string(change.kind)},
                     {"subject", std::string(change.subject)},
                     {"value", std::string(change.value)}};
-    out_ << jsonLine(line) << '\n';
+    // Each line goes to the file as it is made, in one write: a run ended by any signal,
+    // SIGKILL included, leaves every line written before it, and never half of one.
+    std::string text = jsonLine(line);
+    text += '\n';
+    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out_.flush();
 }
 
 }  // namespace bd

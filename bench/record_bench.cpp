@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,10 @@
 #include "app/TempFolder.h"
 #include "app/Words.h"
 #include "platform/core/Engine.h"
+#include "platform/core/HeadlessHost.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/sdk/DataFolder.h"
+#include "platform/sdk/MobileAds.h"
 
 namespace {
 
@@ -50,6 +56,28 @@ std::size_t heapInUse() {
     return mallinfo2().uordblks;
 }
 
+// The heap grown since it was made, noted after levels 10, 100 and 1,000.
+class HeapAfterLevels {
+  public:
+    void noteLevel(int n) {
+        if (n == 10) at10_ = heapInUse();
+        if (n == 100) at100_ = heapInUse();
+        if (n == 1000) at1000_ = heapInUse();
+    }
+    void report(benchmark::State& state) const {
+        const auto kb = [this](std::size_t at) {
+            return (static_cast<double>(at) - static_cast<double>(before_)) / 1024;
+        };
+        state.counters["heap_kb_10_levels"] = kb(at10_);
+        state.counters["heap_kb_100_levels"] = kb(at100_);
+        state.counters["heap_kb_1000_levels"] = kb(at1000_);
+    }
+
+  private:
+    std::size_t before_ = heapInUse();
+    std::size_t at10_ = 0, at100_ = 0, at1000_ = 0;
+};
+
 void BM_RecordOverAThousandLevels(benchmark::State& state) {
     const bool scripted = state.range(0) == 1;
     const std::vector<Sent> level = oneLevel();
@@ -66,8 +94,7 @@ void BM_RecordOverAThousandLevels(benchmark::State& state) {
         bd::Session session(bd::gameSetup(), std::move(o));
         session.frames(1);
         const bd::ChangeFeed& feed = session.engine().changes();
-        std::size_t at10 = 0, at100 = 0, at1000 = 0;
-        const std::size_t before = heapInUse();
+        HeapAfterLevels heap;
         for (int n = 1; n <= 1000; ++n) {
             for (const Sent& s : level) {
                 if (s.kind != "log" && s.kind != "analytics" && s.kind != "ad-call" &&
@@ -76,20 +103,57 @@ void BM_RecordOverAThousandLevels(benchmark::State& state) {
                 const std::string value = s.kind == "pref-set" ? s.value : numbered(s.value, n);
                 feed.emit(s.kind, s.subject, value);
             }
-            if (n == 10) at10 = heapInUse();
-            if (n == 100) at100 = heapInUse();
-            if (n == 1000) at1000 = heapInUse();
+            heap.noteLevel(n);
         }
-        const auto kb = [before](std::size_t at) {
-            return (static_cast<double>(at) - static_cast<double>(before)) / 1024;
-        };
-        state.counters["heap_kb_10_levels"] = kb(at10);
-        state.counters["heap_kb_100_levels"] = kb(at100);
-        state.counters["heap_kb_1000_levels"] = kb(at1000);
+        heap.report(state);
         state.counters["record_kb"] =
             static_cast<double>(session.app().record().bytesHeld()) / 1024;
     }
 }
 BENCHMARK(BM_RecordOverAThousandLevels)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The simulated SDKs over a long sitting: each level sends the game's usual analytics
+// events and makes the usual ad calls (an interstitial loaded, shown and destroyed, a
+// banner created, loaded, shown, hidden and destroyed), each carrying the level's number.
+// The counters give the heap in use after 10, 100 and 1,000 levels: flat means the SDKs
+// do not grow with the run.
+void BM_SdkCallsOverAThousandLevels(benchmark::State& state) {
+    for (auto _ : state) {
+        const bd::TempFolder folder;
+        bd::Engine engine;
+        engine.emplaceService<bd::DataFolder>(folder.path());
+        engine.start();
+        bd::HeadlessHost host(engine, 60);
+        bd::Analytics& analytics = engine.service<bd::Analytics>();
+        bd::MobileAds& ads = engine.service<bd::MobileAds>();
+        HeapAfterLevels heap;
+        for (int n = 1; n <= 1000; ++n) {
+            const std::string unit = "unit-" + std::to_string(n);
+            std::shared_ptr<bd::InterstitialAd> ad;
+            ads.load<bd::InterstitialAd>(unit, bd::AdRequest{},
+                                         [&ad](std::shared_ptr<bd::InterstitialAd> a,
+                                               const std::optional<bd::AdError>&) { ad = a; });
+            auto banner = ads.createBannerView(unit, bd::AdSize::banner(), bd::AdPosition::Top);
+            banner->loadAd(bd::AdRequest{});
+            banner->show();
+            analytics.logEvent("level_start", {{"level", static_cast<double>(n)}});
+            host.runSeconds(1);
+            if (ad) ad->show();
+            host.runSeconds(1);
+            analytics.logEvent("level_complete_city", {{"level", static_cast<double>(n)}});
+            analytics.logEvent("ad_revenue", {{"value", 0.00075}, {"currency", "USD"}});
+            if (ad) ad->destroy();
+            banner->hide();
+            banner->destroy();
+            heap.noteLevel(n);
+        }
+        heap.report(state);
+    }
+}
+BENCHMARK(BM_SdkCallsOverAThousandLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

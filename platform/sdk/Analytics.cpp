@@ -33,7 +33,7 @@ Analytics::Analytics(Engine& engine) : engine_(engine) {
 }
 
 void Analytics::checkAndFixDependencies(std::function<void(DependencyStatus)> continuation) {
-    calls_.emplace_back("check-dependencies");
+    calls_.push("check-dependencies");
     const AnalyticsSettings& s = sdkSettings(engine_).analytics;
     // A device that cannot run the SDK most often lacks the services it needs.
     const DependencyStatus status =
@@ -48,14 +48,14 @@ void Analytics::logEvent(const std::string& name) {
 }
 
 void Analytics::setAnalyticsCollectionEnabled(bool enabled) {
-    calls_.push_back(enabled ? "collection on" : "collection off");
+    calls_.push(enabled ? "collection on" : "collection off");
     collecting_ = enabled;
 }
 
 void Analytics::logEvent(const std::string& name, std::vector<AnalyticsParameter> parameters) {
     std::string call = "log " + name;
     if (!parameters.empty()) call += " " + formatParameters(parameters);
-    calls_.push_back(std::move(call));
+    calls_.push(std::move(call));
     if (sdkSettings(engine_).analytics.raise) {
         throw AnalyticsError("analytics is not able to log the event " + name);
     }
@@ -66,7 +66,7 @@ void Analytics::logEvent(const std::string& name, std::vector<AnalyticsParameter
 void Analytics::keep(AnalyticsEvent event) {
     engine_.changes().emit("analytics", event.name, formatParameters(event.parameters));
     writeLine(event);
-    events_.push_back(std::move(event));
+    events_.push(std::move(event));
 }
 
 void Analytics::writeLine(const AnalyticsEvent& event) {
@@ -98,7 +98,7 @@ void Analytics::writeLine(const AnalyticsEvent& event) {
 void Analytics::giveUpFile() {
     fileFailed_ = true;
     engine_.log().warning("Analytics events file " + file_.string() +
-                          " cannot be written; events are kept in memory only");
+                          " cannot be written; the latest events are kept in memory only");
 }
 
 }  // namespace bd

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/EnumNames.h"
+#include "platform/sdk/RecentWindow.h"
 
 namespace bd {
 
@@ -66,10 +67,10 @@ class AnalyticsError : public std::runtime_error {
 
 // The simulated analytics SDK. The dependency check runs asynchronously and its
 // continuation runs on the main thread once the check's delay has passed; the status it
-// reports comes from AnalyticsSettings. Every event logged is kept in order with its
-// parameters, in memory and as a JSON line in "analytics-events.jsonl" in the data folder
-// (when the run has one), and reported on the change feed as kind "analytics". Engine
-// service; main thread only.
+// reports comes from AnalyticsSettings. Every event logged is written with its parameters
+// as a JSON line in "analytics-events.jsonl" in the data folder (when the run has one) and
+// reported on the change feed as kind "analytics"; the latest events and calls are kept in
+// memory, so a run of any length holds the same. Engine service; main thread only.
 class Analytics {
   public:
     static constexpr std::string_view kEventsFileName = "analytics-events.jsonl";
@@ -87,11 +88,11 @@ class Analytics {
     void logEvent(const std::string& name);
     void logEvent(const std::string& name, std::vector<AnalyticsParameter> parameters);
 
-    // The events received and kept.
-    const std::vector<AnalyticsEvent>& events() const { return events_; }
-    // Every call the game made, in order, whatever became of it: "check-dependencies",
+    // The latest events received and kept, oldest first; total() counts them all.
+    const RecentWindow<AnalyticsEvent>& events() const { return events_; }
+    // The latest calls the game made, in order, whatever became of them: "check-dependencies",
     // "collection on|off", "log NAME k=v;k=v" (also an event that raised or was dropped).
-    const std::vector<std::string>& calls() const { return calls_; }
+    const RecentWindow<std::string>& calls() const { return calls_; }
     // Where the events file is written; empty when the run has no data folder.
     const std::filesystem::path& eventsFile() const { return file_; }
 
@@ -102,8 +103,8 @@ class Analytics {
 
     Engine& engine_;
     bool collecting_ = true;
-    std::vector<AnalyticsEvent> events_;
-    std::vector<std::string> calls_;
+    RecentWindow<AnalyticsEvent> events_;
+    RecentWindow<std::string> calls_;
     std::filesystem::path file_;
     std::ofstream out_;
     bool fileFailed_ = false;

@@ -15,13 +15,18 @@ const AdFormatSettings& MobileAds::settings(AdFormat format) const {
 
 void MobileAds::record(AdFormat format, std::string what) {
     const std::string_view subject = adFormatName(format);
-    engine_.changes().emit("ad-call", subject, what);
-    calls_.push_back({std::string(subject), std::move(what)});
+    if (what.rfind("load ", 0) == 0) lastUnits_[format] = what.substr(5);
+    keep(std::string(subject), std::move(what));
 }
 
 void MobileAds::recordSdk(std::string what) {
-    engine_.changes().emit("ad-call", "sdk", what);
-    calls_.push_back({"sdk", std::move(what)});
+    keep("sdk", std::move(what));
+}
+
+void MobileAds::keep(std::string subject, std::string what) {
+    engine_.changes().emit("ad-call", subject, what);
+    ++counts_[{subject, what.substr(0, what.find(' '))}];
+    calls_.push({std::move(subject), std::move(what)});
 }
 
 void MobileAds::event(AdFormat format, std::string_view what) const {
@@ -100,21 +105,13 @@ std::shared_ptr<BannerView> MobileAds::createBannerView(const std::string& adUni
 }
 
 int MobileAds::callCount(AdFormat format, std::string_view verb) const {
-    const std::string_view subject = adFormatName(format);
-    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [&](const AdCall& c) {
-        if (c.subject != subject) return false;
-        const std::string_view w = c.what;
-        return w == verb || (w.size() > verb.size() && w.substr(0, verb.size()) == verb &&
-                             w[verb.size()] == ' ');
-    }));
+    const auto found = counts_.find(std::make_pair(std::string(adFormatName(format)), std::string(verb)));
+    return found == counts_.end() ? 0 : found->second;
 }
 
 std::string MobileAds::lastLoadedUnit(AdFormat format) const {
-    const std::string_view subject = adFormatName(format);
-    for (auto it = calls_.rbegin(); it != calls_.rend(); ++it) {
-        if (it->subject == subject && it->what.rfind("load ", 0) == 0) return it->what.substr(5);
-    }
-    return {};
+    const auto found = lastUnits_.find(format);
+    return found == lastUnits_.end() ? std::string() : found->second;
 }
 
 const AdRequest* MobileAds::lastRequest(AdFormat format) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/sdk/AdTypes.h"
 #include "platform/sdk/BannerView.h"
 #include "platform/sdk/FullScreenAd.h"
+#include "platform/sdk/RecentWindow.h"
 #include "platform/sdk/SdkSettings.h"
 
 namespace bd {
@@ -34,8 +36,10 @@ struct ShownBanner {
 
 // The simulated mobile ad network: initialisation, banner views and the four full-screen
 // formats. It behaves as SdkSettings says at the moment of each call, reports every
-// outcome after its latency in real time through the SdkEventQueue, and records every
-// call the game makes. Engine service; main thread only.
+// outcome after its latency in real time through the SdkEventQueue, and records the calls
+// the game makes: the latest of them, and for every format a count of each verb and its
+// last load, so that a run of any length holds the same few kilobytes. Engine service;
+// main thread only.
 class MobileAds {
   public:
     template <class Ad>
@@ -67,8 +71,10 @@ class MobileAds {
     std::shared_ptr<BannerView> createBannerView(const std::string& adUnitId, AdSize size,
                                                  AdPosition position);
 
-    // What the game did, for tests and the runner.
-    const std::vector<AdCall>& calls() const { return calls_; }
+    // What the game did, for tests and the runner: the latest calls, oldest first (total()
+    // counts them all), and how many calls on the format began with the verb ("load",
+    // "show" ...: a call's first word).
+    const RecentWindow<AdCall>& calls() const { return calls_; }
     int callCount(AdFormat format, std::string_view verb) const;
     // The unit of the last load of the format; empty before the first.
     std::string lastLoadedUnit(AdFormat format) const;
@@ -91,6 +97,7 @@ class MobileAds {
     const AdFormatSettings& settings(AdFormat format) const;
     void record(AdFormat format, std::string what);
     void recordSdk(std::string what);
+    void keep(std::string subject, std::string what);
     void event(AdFormat format, std::string_view what) const;
     void postReport(double delaySeconds, std::function<void()> report);
     bool expired(const FullScreenAd& ad) const;
@@ -106,7 +113,9 @@ class MobileAds {
     bool onMainThread_ = false;
     bool initialized_ = false;
     std::uint64_t responses_ = 0;
-    std::vector<AdCall> calls_;
+    RecentWindow<AdCall> calls_;
+    std::map<std::pair<std::string, std::string>, int, std::less<>> counts_;  // subject, verb
+    std::map<AdFormat, std::string> lastUnits_;
     std::vector<std::pair<AdFormat, AdRequest>> lastRequests_;
     std::vector<std::weak_ptr<BannerView>> banners_;
     std::shared_ptr<FullScreenAd> showing_;

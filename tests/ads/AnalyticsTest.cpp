@@ -187,6 +187,31 @@ TEST(AnalyticsEventsFile, AnUnwritableFolderKeepsEventsInMemoryWithOneWarning) {
     EXPECT_EQ(logs->lines()[0].level, LogLevel::Warning);
 }
 
+// Hours of play log thousands of events: every one reaches the file and the feed, while
+// memory keeps only the latest, oldest first.
+TEST(AnalyticsSdk, ALongSittingKeepsTheLatestEventsAndCallsWhileTheFileGetsEveryOne) {
+    TempFolder folder;
+    Engine engine;
+    engine.emplaceService<DataFolder>(folder.path());
+    int fed = 0;
+    engine.changes().subscribe([&](const Change& c) { fed += c.kind == "analytics"; });
+    Analytics& a = engine.service<Analytics>();
+    constexpr int kLogged = 3000;
+    constexpr auto kKept = static_cast<int>(RecentWindow<AnalyticsEvent>::kKept);
+    for (int n = 0; n < kLogged; ++n) {
+        a.logEvent("level_complete_city", {{"level", static_cast<double>(n)}});
+    }
+    EXPECT_EQ(a.events().total(), static_cast<std::uint64_t>(kLogged));
+    ASSERT_EQ(a.events().size(), RecentWindow<AnalyticsEvent>::kKept);
+    EXPECT_EQ(std::get<double>(a.events()[0].parameters.at(0).value), kLogged - kKept);
+    EXPECT_EQ(std::get<double>(a.events().back().parameters.at(0).value), kLogged - 1);
+    EXPECT_EQ(a.calls().size(), RecentWindow<std::string>::kKept);
+    EXPECT_EQ(a.calls().total(), static_cast<std::uint64_t>(kLogged));
+    EXPECT_EQ(a.calls().back(), "log level_complete_city level=" + std::to_string(kLogged - 1));
+    EXPECT_EQ(fed, kLogged);
+    EXPECT_EQ(lines(a.eventsFile()).size(), static_cast<std::size_t>(kLogged));
+}
+
 TEST(AnalyticsSdk, RaisesWhenToldToAndKeepsNothingWhileCollectionIsOffButRecordsEveryCall) {
     Engine engine;
     Analytics& a = engine.service<Analytics>();

@@ -204,6 +204,36 @@ TEST_F(SimulatedNetworkTest, AClickOnTheAdThatIsUpReachesTheGameInTheNextFrame) 
     EXPECT_EQ(journal, std::vector<std::string>{"clicked"});
 }
 
+// An evening of levels: thousands of loads, shows and banners. The counts and last units
+// the runner and tests ask for stay exact while only the latest calls are kept.
+TEST_F(SimulatedNetworkTest, AnEveningOfCallsKeepsTheLatestAndCountsEveryOne) {
+    constexpr int kLevels = 1500;
+    for (int n = 0; n < kLevels; ++n) {
+        std::shared_ptr<InterstitialAd> ad;
+        ads().load<InterstitialAd>("unit" + std::to_string(n), AdRequest{},
+                                   [&](std::shared_ptr<InterstitialAd> a,
+                                       const std::optional<AdError>&) { ad = std::move(a); });
+        auto view = ads().createBannerView("b" + std::to_string(n), AdSize::banner(),
+                                           AdPosition::Top);
+        host.runSeconds(1);
+        ASSERT_TRUE(ad);
+        ad->show();
+        host.runSeconds(1);
+        ad->destroy();
+        view->destroy();
+    }
+    EXPECT_EQ(ads().callCount(AdFormat::Interstitial, "load"), kLevels);
+    EXPECT_EQ(ads().callCount(AdFormat::Interstitial, "show"), kLevels);
+    EXPECT_EQ(ads().callCount(AdFormat::Banner, "create"), kLevels);
+    EXPECT_EQ(ads().callCount(AdFormat::Banner, "destroy"), kLevels);
+    EXPECT_EQ(ads().callCount(AdFormat::Rewarded, "load"), 0);
+    EXPECT_EQ(ads().lastLoadedUnit(AdFormat::Interstitial), "unit" + std::to_string(kLevels - 1));
+    EXPECT_EQ(ads().lastLoadedUnit(AdFormat::Banner), "");
+    EXPECT_EQ(ads().calls().size(), RecentWindow<AdCall>::kKept);
+    EXPECT_GE(ads().calls().total(), 5u * kLevels);
+    EXPECT_EQ(ads().calls().back().subject + " " + ads().calls().back().what, "banner destroy");
+}
+
 TEST_F(SimulatedNetworkTest, EveryCallIsRecordedWhateverBecomesOfIt) {
     auto ad = loadNow<InterstitialAd>();
     auto view = ads().createBannerView("b1", AdSize::banner(), AdPosition::TopLeft);

@@ -1,12 +1,16 @@
 // The built executable, as a person or CI runs it: arguments, exit codes, its output,
 // and text play fed on standard input.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/TempFolder.h"
 
@@ -143,6 +147,62 @@ TEST_F(Cli, TraceWritesJsonLines) {
               std::string::npos)
         << text;
     EXPECT_EQ(busdrive("run " + pass + " --trace /nonexistent/dir/t.jsonl").code, 2);
+}
+
+// Text play with a trace, killed by a signal while it waits for the next command: every
+// line written up to then is in the file.
+TEST_F(Cli, ATraceKeepsItsLinesWhenPlayIsEndedByASignal) {
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+        SCOPED_TRACE(strsignal(sig));
+        const auto trace = folder.path() / ("trace-" + std::to_string(sig) + ".jsonl");
+        const std::string data = (folder.path() / ("data-" + std::to_string(sig))).string();
+        int toChild[2], fromChild[2];
+        ASSERT_EQ(::pipe(toChild), 0);
+        ASSERT_EQ(::pipe(fromChild), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(toChild[0], STDIN_FILENO);
+            ::dup2(fromChild[1], STDOUT_FILENO);
+            for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(fd);
+            ::execl(BUSDRIVE_EXE, BUSDRIVE_EXE, "--text", "--data-dir", data.c_str(), "--trace",
+                    trace.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        const std::string commands = "wait 1\npref int Coins 4\nexpect pref int Coins 4\n";
+        ASSERT_EQ(::write(toChild[1], commands.data(), commands.size()),
+                  static_cast<ssize_t>(commands.size()));
+        // The expectation's answer comes once every command before it has run.
+        std::string out;
+        char buf[4096];
+        while (out.find("ok\n") == std::string::npos) {
+            const ssize_t n = ::read(fromChild[0], buf, sizeof buf);
+            if (n <= 0) break;
+            out.append(buf, static_cast<std::size_t>(n));
+        }
+        ::kill(child, sig);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(toChild[1]);
+        ::close(fromChild[0]);
+        ASSERT_NE(out.find("ok\n"), std::string::npos) << out;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+
+        std::ifstream in(trace);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_GT(lines.size(), 2u);
+        EXPECT_NE(lines.front().find(R"("kind":"run","subject":"play","value":"start")"),
+                  std::string::npos)
+            << lines.front();
+        EXPECT_NE(lines[1].find(R"("kind":"scene","subject":"Splash")"), std::string::npos)
+            << lines[1];
+        EXPECT_NE(lines.back().find(R"("kind":"pref-set","subject":"Coins","value":"int 4")"),
+                  std::string::npos)
+            << lines.back();
+    }
 }
 
 TEST_F(Cli, TextPlayReadsCommandsFromStandardInput) {
