@@ -13,6 +13,9 @@
 
 namespace bd {
 
+using traffic::flat;
+using traffic::unitOr;
+
 namespace {
 constexpr float kFree = std::numeric_limits<float>::infinity();
 constexpr float kBusHalfLength = 6.0f;
@@ -21,14 +24,21 @@ constexpr float kBusHalfWidth = 1.3f;
 constexpr float kLookAhead = 120;
 // Spawn attempts per frame, so that filling a level is spread over a few frames.
 constexpr int kSpawnTries = 4;
+// A car asks to enter a junction half a second's drive and this far beyond where it could
+// stop with a firm brake, so that its claim on the junction is short.
+constexpr float kAskMargin = 3;
+constexpr float kAskBrake = 4;
+// Where it waits to enter: its front this far short of the lane's end.
+constexpr float kWaitShort = 0.3f;
+// A car turning across oncoming traffic lets an oncoming car that would reach the junction
+// within this many seconds go first.
+constexpr float kGapSeconds = 5;
+// Oncoming cars slower than this are waiting, not coming.
+constexpr float kComingSpeed = 1;
+// After waiting this long to turn, a driver goes at the next moment no car is crossing his
+// way: the cars coming then wait for him.
+constexpr float kPatienceSeconds = 10;
 
-Vec3 flat(Vec3 v) {
-    return {v.x, 0, v.z};
-}
-Vec3 unitOr(Vec3 v, Vec3 fallback) {
-    const float l = v.length();
-    return l > 1e-6f ? v * (1.0f / l) : fallback;
-}
 }  // namespace
 
 int TrafficSystem::carTarget() const {
@@ -44,24 +54,40 @@ float TrafficSystem::laneLength(int lane) const {
 }
 
 Vec3 TrafficSystem::headingOf(const Car& car) const {
+    if (car.s < 0 && junctions_.known(car.crossing))
+        return junctions_.headingAt(car.crossing, junctions_.move(car.crossing).length + car.s);
     const TrafficLane& l = network.lanes[static_cast<std::size_t>(car.lane)];
-    if (car.s < 0 && car.crossing > 0) return unitOr(flat(l.from - car.cameFrom), {0, 0, 1});
     return unitOr(flat(l.to - l.from), {0, 0, 1});
 }
 
 Vec3 TrafficSystem::pointOf(const Car& car) const {
     const TrafficLane& l = network.lanes[static_cast<std::size_t>(car.lane)];
-    if (car.s < 0 && car.crossing > 0) {
-        const float t = std::clamp((car.crossing + car.s) / car.crossing, 0.0f, 1.0f);
-        return car.cameFrom + (l.from - car.cameFrom) * t;
+    if (car.s < 0 && junctions_.known(car.crossing)) {
+        const JunctionMove& m = junctions_.move(car.crossing);
+        return junctions_.pointAt(car.crossing, std::max(m.length + car.s, 0.0f)) +
+               Vec3{0, l.from.y, 0};
     }
     return l.from + unitOr(l.to - l.from, {0, 0, 1}) * car.s;
+}
+
+float TrafficSystem::toLaneEnd(const Car& car) const {
+    return laneLength(car.lane) - car.s - kCarLength * 0.5f;
 }
 
 void TrafficSystem::seedOnce() {
     if (seeded_) return;
     seeded_ = true;
     random_.seed(engine().service<TrafficKit>().seed());
+}
+
+void TrafficSystem::layOutJunctions() {
+    if (junctions_.laneCount() == network.lanes.size()) return;
+    junctions_.build(network, kCarLength, kCarWidth);
+    for (Car& car : cars_) {
+        car.move = junctions_.moveOf(car.lane, car.nextLane);
+        car.asking = car.cleared = car.pastLight = false;
+        car.crossing = -1;
+    }
 }
 
 void TrafficSystem::onEnable() {
@@ -93,6 +119,7 @@ int TrafficSystem::chooseNext(int lane) {
 bool TrafficSystem::addCar(int lane, float s, float speed) {
     if (!laneKnown(lane)) return false;
     seedOnce();
+    layOutJunctions();
     const float length = laneLength(lane);
     if (!(s >= 0) || s > length) return false;
     for (const Car& other : cars_) {
@@ -108,6 +135,7 @@ bool TrafficSystem::addCar(int lane, float s, float speed) {
     car.desired = limit * random_.range(0.85f, 1.05f);
     car.reaction = random_.range(0.4f, 1.1f);
     car.nextLane = chooseNext(lane);
+    car.move = junctions_.moveOf(lane, car.nextLane);
 
     SceneObject& o = object().addChild("TrafficCar");
     const Color paint = paints.empty()
@@ -208,10 +236,8 @@ TrafficSystem::Ahead TrafficSystem::carAhead(std::size_t index) const {
     const auto& next = byLane_[static_cast<std::size_t>(car.nextLane)];
     if (next.empty()) return {kFree, 0};
     const Car& leader = cars_[next.front()];
-    const TrafficLane& here = network.lanes[static_cast<std::size_t>(car.lane)];
-    const TrafficLane& there = network.lanes[static_cast<std::size_t>(car.nextLane)];
     const float toEnd = laneLength(car.lane) - car.s;
-    const float crossing = Vec3::distance(flat(here.to), flat(there.from));
+    const float crossing = junctions_.known(car.move) ? junctions_.move(car.move).length : 0;
     // A leader still crossing counts from where it is on its own crossing.
     const float into = leader.s < 0 ? crossing + std::max(leader.s, -crossing) : crossing + leader.s;
     return {toEnd + into - kCarLength, leader.speed};
@@ -241,7 +267,7 @@ TrafficSystem::Ahead TrafficSystem::busAhead(const Car& car) const {
 // stop line. A car past the line goes on.
 TrafficSystem::Ahead TrafficSystem::lightAhead(const Car& car, double now) const {
     const TrafficLane& lane = network.lanes[static_cast<std::size_t>(car.lane)];
-    if (lane.lightPhase < 0) return {kFree, 0};
+    if (lane.lightPhase < 0 || car.cleared || car.pastLight) return {kFree, 0};
     const float toLine = lane.stopAt - car.s - kCarLength * 0.5f;
     if (toLine < -0.5f || toLine > kLookAhead) return {kFree, 0};
     const LightColour colour = trafficLightColour(lane.lightPhase, now);
@@ -260,13 +286,103 @@ void TrafficSystem::advance(Car& car, float dt) {
             car.lane = -1;  // off the end of the road: it leaves
             return;
         }
-        const TrafficLane& here = network.lanes[static_cast<std::size_t>(car.lane)];
-        const TrafficLane& there = network.lanes[static_cast<std::size_t>(car.nextLane)];
-        car.cameFrom = here.to;
-        car.crossing = Vec3::distance(flat(here.to), flat(there.from));
+        car.crossing = car.move;
+        const float crossing = junctions_.known(car.move) ? junctions_.move(car.move).length : 0;
         car.lane = car.nextLane;
-        car.s = over - car.crossing;
+        car.s = over - crossing;
         car.nextLane = chooseNext(car.lane);
+        car.move = junctions_.moveOf(car.lane, car.nextLane);
+        car.asking = car.cleared = car.pastLight = false;
+        car.askedFor = 0;
+    }
+    // Its back out of the junction, its way across is free for others.
+    if (car.crossing >= 0 && car.s >= kCarLength) car.crossing = -1;
+}
+
+// A car that has asked to enter the junction and is not yet cleared waits short of its
+// lane's end.
+TrafficSystem::Ahead TrafficSystem::junctionAhead(const Car& car) const {
+    if (!car.asking || car.cleared) return {kFree, 0};
+    const float gap = toLaneEnd(car) - kWaitShort;
+    if (gap > kLookAhead) return {kFree, 0};
+    return {std::max(gap, 0.0f), 0};
+}
+
+// Whether the lane beyond has room for the car and for every car already cleared onto it,
+// so that no car stops in the junction for the queue ahead of it.
+bool TrafficSystem::roomBeyond(const Car& car, const JunctionMove& move) const {
+    const float each = kCarLength + follow.minGap;
+    float needed = each;
+    for (const Car& other : cars_) {
+        if (&other != &car && other.cleared && other.move >= 0 &&
+            junctions_.move(other.move).to == move.to)
+            needed += each;
+    }
+    const auto& beyond = byLane_[static_cast<std::size_t>(move.to)];
+    if (beyond.empty()) return true;
+    return cars_[beyond.front()].s - kCarLength * 0.5f >= needed;
+}
+
+// The car may enter when no car cleared or crossing takes a way it would touch (unless it
+// follows that car on the same way: the car-following keeps them apart), there is room
+// beyond, and, turning, no oncoming car going straight on is about to arrive on a way it
+// would cross.
+bool TrafficSystem::mayEnter(std::size_t index, double now) {
+    const Car& car = cars_[index];
+    const bool patient = car.askedFor < kPatienceSeconds;
+    const JunctionMove& mine = junctions_.move(car.move);
+    if (!roomBeyond(car, mine)) return false;
+    for (std::size_t j = 0; j < cars_.size(); ++j) {
+        if (j == index) continue;
+        const Car& other = cars_[j];
+        int way = -1;
+        float progress = 0;
+        if (other.crossing >= 0 && other.crossing != car.move &&
+            junctions_.move(other.crossing).junction == mine.junction) {
+            way = other.crossing;
+            progress = junctions_.move(way).length + other.s;
+        } else if (other.move >= 0 && other.move != car.move &&
+                   junctions_.move(other.move).junction == mine.junction) {
+            way = other.move;
+            progress = other.s - laneLength(other.lane);
+            if (!other.cleared) {
+                // Not yet cleared: only an oncoming car going straight on, that would be
+                // here within the gap, holds up a car turning across its way.
+                if (!patient || mine.straight || !junctions_.move(way).straight ||
+                    other.speed < kComingSpeed ||
+                    lightAhead(other, now).gap < kFree ||
+                    toLaneEnd(other) > other.speed * kGapSeconds)
+                    continue;
+                progress = TrafficJunctions::kNeverTouch;
+            }
+        }
+        if (way < 0) continue;
+        if (progress < junctions_.clearOf(car.move, way)) return false;
+    }
+    return true;
+}
+
+// In the order the cars were made, so that two cars asking in one step never both get a
+// way the other would touch: the first to ask is cleared, the other sees it.
+void TrafficSystem::clearToEnter(double now, float dt) {
+    for (std::size_t i = 0; i < cars_.size(); ++i) {
+        Car& car = cars_[i];
+        if (car.move < 0 || car.cleared) continue;
+        const auto& list = byLane_[static_cast<std::size_t>(car.lane)];
+        if (list.empty() || list.back() != i) continue;  // only the first car of a lane asks
+        const float toEnd = toLaneEnd(car);
+        if (!car.asking &&
+            toEnd > car.speed * (car.speed / (2 * kAskBrake) + 0.5f) + kAskMargin)
+            continue;
+        if (lightAhead(car, now).gap < kFree) continue;
+        if (car.asking) car.askedFor += dt;
+        car.asking = true;
+        if (mayEnter(i, now)) {
+            car.cleared = true;
+        } else if (!junctions_.move(car.move).straight && toEnd < kWaitShort + 1) {
+            // A driver turning waits in the junction: when the light changes he goes on.
+            car.pastLight = true;
+        }
     }
 }
 
@@ -304,8 +420,10 @@ void TrafficSystem::onUpdate() {
     if (!(dt > 0)) return;
     spawnNear(busAt_, haveBus_);
     if (cars_.empty()) return;
+    layOutJunctions();
     fileByLane();
     const double now = engine().clock().time();
+    clearToEnter(now, dt);
     // Everyone decides on what the others did last step, then all move.
     std::vector<float> accel(cars_.size()), room(cars_.size());
     for (std::size_t i = 0; i < cars_.size(); ++i) {
@@ -314,7 +432,7 @@ void TrafficSystem::onUpdate() {
         // How far it may go this step: to the minimum gap behind a car, to a stop line or
         // the bus. Leaders never go back, so the gap behind a car never closes below that.
         room[i] = ahead.gap - follow.minGap;
-        for (const Ahead other : {busAhead(car), lightAhead(car, now)}) {
+        for (const Ahead other : {busAhead(car), lightAhead(car, now), junctionAhead(car)}) {
             room[i] = std::min(room[i], other.gap);
             if (other.gap < ahead.gap) ahead = other;
         }

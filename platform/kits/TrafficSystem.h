@@ -8,6 +8,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/kits/CarFollowing.h"
+#include "platform/kits/TrafficJunctions.h"
 #include "platform/kits/TrafficNetwork.h"
 #include "platform/kits/VehicleKit.h"
 
@@ -19,7 +20,9 @@ class SceneObject;
 // (the level end destroys it, cars and all). Cars keep to their lanes, follow the car ahead
 // (the car-following model), stop for red lights and for the player's bus in their way,
 // pull away after a moment's reaction, turn at junctions as the lanes allow, and are made
-// and removed around the player's bus so that there are never more than the limit. Cars
+// and removed around the player's bus so that there are never more than the limit. A car
+// enters a junction only when its way across is clear of the cars already crossing and
+// there is room for it beyond; one turning across oncoming traffic waits for a gap. Cars
 // move kinematically: they are no physics bodies; the bus meets them as the vehicle kit's
 // obstacles. Positions are in the frame of this object.
 class TrafficSystem : public Behaviour, public VehicleObstacles {
@@ -47,8 +50,12 @@ class TrafficSystem : public Behaviour, public VehicleObstacles {
         float desired = 0;
         float reaction = 0;  // seconds a standing car waits before it pulls away
         float waited = 0;
-        Vec3 cameFrom;  // where it left the last lane, for the junction crossing
-        float crossing = 0;
+        int move = -1;       // its way across the junction at its lane's end; -1: none
+        bool asking = false;     // near the junction, it waits there until it is cleared
+        float askedFor = 0;      // seconds since it asked
+        bool cleared = false;    // may take that way: nothing crossing is in it
+        bool pastLight = false;  // waiting in the junction to turn: the light is behind it
+        int crossing = -1;  // the way it is taking or has just taken, until its back is out
         // Found at each step: the gap to whatever is ahead (metres, infinity when free).
         float gap = 0;
     };
@@ -60,6 +67,9 @@ class TrafficSystem : public Behaviour, public VehicleObstacles {
     // Where a car of this lane stands at `s`, and the way it faces.
     Vec3 pointOf(const Car& car) const;
     Vec3 headingOf(const Car& car) const;
+
+    // The ways across the junctions of `network`, laid out at the first step.
+    const TrafficJunctions& junctions() const { return junctions_; }
 
     // Puts a car on a lane now (tests and the spawner); false when the lane is unknown or
     // the place is taken.
@@ -77,6 +87,12 @@ class TrafficSystem : public Behaviour, public VehicleObstacles {
         float speed;
     };
     void seedOnce();
+    void layOutJunctions();
+    void clearToEnter(double now, float dt);
+    bool mayEnter(std::size_t index, double now);
+    bool roomBeyond(const Car& car, const JunctionMove& move) const;
+    Ahead junctionAhead(const Car& car) const;
+    float toLaneEnd(const Car& car) const;
     void removeFar(Vec3 bus, bool haveBus);
     void spawnNear(Vec3 bus, bool haveBus);
     void fileByLane();
@@ -94,6 +110,7 @@ class TrafficSystem : public Behaviour, public VehicleObstacles {
     }
 
     std::vector<Car> cars_;
+    TrafficJunctions junctions_;
     std::vector<std::vector<std::size_t>> byLane_;  // car indices per lane, by s
     std::vector<int> filedLanes_;                   // the lanes with cars in byLane_
     Random random_;

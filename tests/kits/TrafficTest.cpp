@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -13,6 +14,7 @@
 #include "platform/kits/VehicleController.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Shapes.h"
 
 namespace bd::test {
 namespace {
@@ -236,6 +238,182 @@ TEST_F(TrafficTest, TheBusCannotDriveThroughACar) {
     EXPECT_TRUE(bus->blocked());
     EXPECT_LE(bus->object().position().z + 6, 137.8f + 0.05f);
     EXPECT_GT(bus->object().position().z + 6, 136.0f);
+}
+
+// Two streets crossing at the origin, one lane each way (right-hand traffic, lanes 3.6 m
+// wide), each arm `arm` metres long. Lanes 0-3 come in heading +Z, -Z, +X, -X; lanes 4-7
+// go out heading the same ways and lead nowhere. A lane in leads on to every lane out but
+// the way back.
+enum : int { InNorth, InSouth, InEast, InWest, OutNorth, OutSouth, OutEast, OutWest };
+TrafficNetwork crossroads(float arm, bool lights) {
+    const float half = 3.6f, offset = 1.8f;
+    const Vec3 heading[4] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}};
+    TrafficNetwork net;
+    net.lanes.resize(8);
+    for (int d = 0; d < 4; ++d) {
+        const Vec3 h = heading[d], right{h.z, 0, -h.x};
+        TrafficLane& in = net.lanes[static_cast<std::size_t>(d)];
+        in.from = h * -(half + arm) + right * offset;
+        in.to = h * -half + right * offset;
+        for (int out = 0; out < 4; ++out) {
+            if (Vec3::dot(heading[out], h) > -0.5f) in.next.push_back(4 + out);
+        }
+        if (lights) {
+            in.lightPhase = std::fabs(h.z) > 0.5f ? 0 : 1;
+            in.stopAt = arm;
+        }
+        TrafficLane& out = net.lanes[static_cast<std::size_t>(4 + d)];
+        out.from = h * half + right * offset;
+        out.to = h * (half + arm) + right * offset;
+    }
+    return net;
+}
+
+// Any two cars whose bodies overlap, as the physics' own box test sees them.
+bool anyCarsOverlap(const TrafficSystem& traffic) {
+    std::vector<WorldShape> boxes;
+    std::vector<Vec3> centres;
+    for (const auto& car : traffic.cars()) {
+        const Vec3 at = traffic.pointOf(car), h = traffic.headingOf(car);
+        const Quat yaw = Quat::euler(0, std::atan2(h.x, h.z) * kDegreesPerRadian, 0);
+        boxes.push_back(WorldShape{makeWorldBox(
+            at, yaw, {}, {TrafficSystem::kCarWidth, 1.5f, TrafficSystem::kCarLength})});
+        centres.push_back(at);
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            if (Vec3::distance(centres[i], centres[j]) < 5 && overlaps(boxes[i], boxes[j]))
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(TrafficJunction, ABusyJunctionOverMinutesHasNoOverlapAndEveryCarGetsThrough) {
+    for (const bool lights : {true, false}) {
+        SCOPED_TRACE(lights ? "with lights" : "without lights");
+        Engine engine;
+        HeadlessHost host(engine, 60);
+        TrafficSystem* traffic = nullptr;
+        engine.scenes().addToBuild("Roads", [&](Scene& s) {
+            // The bus stands off the road by the junction: the cars come in all round it.
+            s.createRoot("bus").addComponent<VehicleController>().object().setPosition(
+                {25, 0, 25});
+            traffic = &s.createRoot("TrafficSpawnedVehicles").addComponent<TrafficSystem>();
+            traffic->network = crossroads(180, lights);
+            traffic->maxCars = 28;
+            traffic->removeRadius = 1000;
+        });
+        engine.start();
+        std::map<std::uint64_t, float> standing;  // seconds each car has stood so far
+        float longestStand = 0;
+        int overlapFrames = 0, through = 0, turnedAcross = 0;
+        std::map<std::uint64_t, int> crossed;  // the way each car took, once it is across
+        const float dt = 1.0f / 60;
+        for (int frame = 0; frame < 60 * 300; ++frame) {
+            host.runFrames(1);
+            if (anyCarsOverlap(*traffic)) ++overlapFrames;
+            for (const auto& car : traffic->cars()) {
+                float& stood = standing[car.id];
+                stood = car.speed < 0.1f ? stood + dt : 0;
+                longestStand = std::max(longestStand, stood);
+                if (car.crossing >= 0 && !crossed.count(car.id)) {
+                    crossed[car.id] = car.crossing;
+                    ++through;
+                    const JunctionMove& way = traffic->junctions().move(car.crossing);
+                    const bool left = Vec3::dot(way.dirOut, {way.dirIn.z, 0, -way.dirIn.x}) < -0.5f;
+                    if (left) ++turnedAcross;
+                }
+            }
+        }
+        EXPECT_EQ(overlapFrames, 0);
+        // No car waits longer than two turns of the lights.
+        EXPECT_LT(longestStand, 2 * TrafficLightCycle::kPeriod);
+        // Cars keep coming through, turning across the oncoming lanes among them (a car
+        // pulling away from the line takes about five seconds to clear the junction).
+        EXPECT_GT(through, 40);
+        EXPECT_GT(turnedAcross, 10);
+    }
+}
+
+TEST(TrafficJunction, ACarTurningAcrossWaitsForAGapInTheOncomingTraffic) {
+    struct Case {
+        const char* name;
+        float oncomingAt;  // metres from the junction, coming at 13 m/s
+        bool turnsFirst;
+    };
+    const Case cases[] = {
+        {"oncoming car three seconds away", 40, false},
+        {"oncoming car far away", 160, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        HeadlessHost host(engine, 60);
+        TrafficSystem* traffic = nullptr;
+        engine.scenes().addToBuild("Roads", [&](Scene& s) {
+            s.createRoot("bus").addComponent<VehicleController>().object().setPosition(
+                {500, 0, 500});
+            traffic = &s.createRoot("TrafficSpawnedVehicles").addComponent<TrafficSystem>();
+            TrafficNetwork net = crossroads(200, false);
+            net.lanes[InNorth].next = {OutWest};    // it turns left, across the oncoming lane
+            net.lanes[InSouth].next = {OutSouth};   // the oncoming car goes straight on
+            traffic->network = net;
+            traffic->maxCars = 2;
+            traffic->removeRadius = 5000;
+        });
+        engine.start();
+        ASSERT_TRUE(traffic->addCar(InNorth, 200 - 3, 0));  // standing at the line
+        ASSERT_TRUE(traffic->addCar(InSouth, 200 - c.oncomingAt, 13));
+        bool overlapped = false;
+        int turnerFirst = -1;  // whether the turner began to cross before the oncoming car
+        for (int frame = 0; frame < 60 * 30 && turnerFirst < 0; ++frame) {
+            host.runFrames(1);
+            overlapped = overlapped || anyCarsOverlap(*traffic);
+            ASSERT_EQ(traffic->carCount(), 2u);
+            const auto& turner = traffic->cars()[0];
+            const auto& oncoming = traffic->cars()[1];
+            if (turner.crossing >= 0) turnerFirst = oncoming.lane == InSouth ? 1 : 0;
+        }
+        EXPECT_FALSE(overlapped);
+        ASSERT_GE(turnerFirst, 0) << "the turner never went";
+        EXPECT_EQ(turnerFirst == 1, c.turnsFirst);
+    }
+}
+
+TEST(TrafficJunctions, WaysAcrossFollowTheLanesAndKnowWhichCross) {
+    TrafficJunctions j;
+    j.build(crossroads(100, false), TrafficSystem::kCarLength, TrafficSystem::kCarWidth);
+    const int straight = j.moveOf(InNorth, OutNorth), left = j.moveOf(InNorth, OutWest),
+              right = j.moveOf(InNorth, OutEast), oncoming = j.moveOf(InSouth, OutSouth);
+    ASSERT_GE(straight, 0);
+    ASSERT_GE(left, 0);
+    ASSERT_GE(right, 0);
+    ASSERT_GE(oncoming, 0);
+    EXPECT_EQ(j.moveOf(InNorth, OutSouth), -1);  // no way back
+    EXPECT_EQ(j.moveOf(InNorth, InSouth), -1);
+    EXPECT_EQ(j.move(left).junction, j.move(oncoming).junction);
+    EXPECT_TRUE(j.move(straight).straight);
+    EXPECT_FALSE(j.move(left).straight);
+    // A way leaves its lane along it and joins the next one along that: the curve has no kink.
+    for (const int m : {straight, left, right}) {
+        const JunctionMove& way = j.move(m);
+        for (const float p : {-1.0f, 0.0f, way.length * 0.5f, way.length, way.length + 1}) {
+            const Vec3 a = j.pointAt(m, p - 0.05f), b = j.pointAt(m, p + 0.05f);
+            EXPECT_NEAR(Vec3::distance(a, b), 0.1f, 0.01f) << m << " at " << p;
+            EXPECT_GT(Vec3::dot((b - a).normalized(), j.headingAt(m, p)), 0.99f);
+        }
+    }
+    // Straight on and the oncoming straight pass each other; turning left crosses the
+    // oncoming lane and going straight on, turning right stays clear of the oncoming car.
+    EXPECT_EQ(j.clearOf(straight, oncoming), TrafficJunctions::kNeverTouch);
+    EXPECT_EQ(j.clearOf(right, oncoming), TrafficJunctions::kNeverTouch);
+    EXPECT_GT(j.clearOf(left, oncoming), 0);
+    EXPECT_GT(j.clearOf(oncoming, left), 0);
+    // Two cars merging onto one lane touch until the one ahead is out past the junction.
+    const int fromEast = j.moveOf(InWest, OutNorth);
+    ASSERT_GE(fromEast, 0);
+    EXPECT_GT(j.clearOf(straight, fromEast), j.move(fromEast).length);
 }
 
 std::vector<Vec3> drive(std::uint32_t seed) {
