@@ -11,6 +11,7 @@
 #include "platform/kits/DriveRoute.h"
 #include "platform/media/Light.h"
 #include "platform/media/ParticleEffect.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace bd {
 
@@ -20,6 +21,8 @@ using ObjectList = std::vector<SceneObject*>;
 constexpr std::array<const char*, kBusCount> kBusWords = {"One", "Two", "Three", "Four"};
 // Markers and cameras span the road; what they report is what the bus drives through.
 constexpr Vec3 kAcrossRoad{12, 6, 4};
+// A parked bus's body: as wide and long as the buses, as high as their roof.
+constexpr Vec3 kParkedBusSize{2.6f, 3.2f, 12};
 
 // The lists of the controller that one mode's levels fill, and the names of their fields.
 struct ModeLists {
@@ -110,6 +113,10 @@ void addStart(SceneObject& root, const ModeLists& lists, int index) {
             addObject(start, entryName(busField("busPostion", b, lists.city), index), bay);
         SceneObject& parked =
             addObject(start, entryName(busField("dumyBus", b, lists.city), index), bay);
+        // Solid, so neither the walker nor a bus goes through it; its boarding zone reaches
+        // 1.2 m beyond its sides and half a metre beyond its ends, so a walker standing
+        // against it, at the door or anywhere else, is in the zone.
+        parked.addComponent<BoxCollider>(Vec3{0, kParkedBusSize.y / 2, 0}, kParkedBusSize);
         addTriggerVolume(parked, "BoardingZone", std::string(kBusTags[static_cast<std::size_t>(b)]),
                          {}, 0, {5, 3, 13});
         (*lists.starts[static_cast<std::size_t>(b)])[static_cast<std::size_t>(index)] = &point;

@@ -177,7 +177,6 @@ void dressLevel(SceneObject& root, const std::array<Material*, 4>& parkedPaints,
         int b = 0;
         for (const auto& child : start->children()) {
             if (child->name().rfind("dumyBus", 0) != 0) continue;
-            // Not solid: the walker walks right up to a parked bus to take it.
             dressBus(*child, parkedPaints[static_cast<std::size_t>(b++ % 4)], looks, false);
         }
     }

@@ -7,11 +7,21 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace bd {
 
 namespace {
 constexpr float kCameraPitchDegrees = 12;
+// A step that gets the figure less than this share of the way it meant to go towards its
+// point means it stands against something: it stops walking there.
+constexpr float kLeastProgress = 0.05f;
+
+bool contains(const std::vector<Collider*>& list, const Collider* c) {
+    return std::find(list.begin(), list.end(), c) != list.end();
+}
 }  // namespace
 
 void CharacterWalker::walkTo(Vec3 worldPosition) {
@@ -38,7 +48,11 @@ void CharacterWalker::walkToDestination(float dt) {
     }
     const Vec3 heading = way * (1.0f / distance);
     object().setRotation(Quat::euler(0, std::atan2(heading.x, heading.z) * kDegreesPerRadian, 0));
-    stepTo(here + heading * std::min(distance, walkSpeed * dt));
+    const float step = std::min(distance, walkSpeed * dt);
+    const Vec3 reached = stepTo(here + heading * step);
+    // Against something solid it gets as near as it can, then stands.
+    if (distance - Vec3::distance(reached, *destination_) < kLeastProgress * step)
+        destination_.reset();
 }
 
 void CharacterWalker::walkUnderControl(float dt) {
@@ -54,12 +68,63 @@ void CharacterWalker::walkUnderControl(float dt) {
         stepTo(object().position() + facing.rotate({0, 0, 1}) * (pace * playerSpeed * dt));
 }
 
-void CharacterWalker::stepTo(Vec3 next) {
-    if (Body* body = object().getComponent<Body>()) {
-        body->movePosition(next);
-    } else {
-        object().setPosition(next);
+// The figure's own sphere, or none, at a place.
+std::optional<WorldShape> CharacterWalker::shapeAt(Vec3 position) const {
+    const auto* sphere = object().getComponent<SphereCollider>();
+    if (!sphere || !sphere->enabled()) return std::nullopt;
+    return WorldShape{makeWorldSphere(position, object().rotation(), sphere->center, sphere->radius)};
+}
+
+// What solid the figure would newly walk into at `next`: the first such collider, or none.
+// Solids it already stands in never hold it back, so it can always walk out of them.
+const Collider* CharacterWalker::blockerAt(Vec3 next, const std::vector<Collider*>& already) const {
+    const std::optional<WorldShape> shape = shapeAt(next);
+    if (!shape) return nullptr;
+    std::vector<Collider*> hits;
+    engine().service<PhysicsWorld>().overlapSolids(*shape, object().getComponent<Body>(), hits);
+    for (const Collider* c : hits) {
+        if (!contains(already, c)) return c;
     }
+    return nullptr;
+}
+
+// Walks to `next` unless something solid is in the way; then slides along the face it met
+// (a box's sides, or the world's axes for other shapes), or stands. Where it got to.
+Vec3 CharacterWalker::stepTo(Vec3 next) {
+    const Vec3 here = object().position();
+    std::vector<Collider*> already;
+    if (const std::optional<WorldShape> shape = shapeAt(here))
+        engine().service<PhysicsWorld>().overlapSolids(*shape, object().getComponent<Body>(),
+                                                       already);
+    Vec3 to = next;
+    if (const Collider* blocker = blockerAt(next, already)) {
+        Vec3 sides[2] = {{1, 0, 0}, {0, 0, 1}};
+        if (const auto* box = dynamic_cast<const BoxCollider*>(blocker)) {
+            const Quat turn = box->object().rotation();
+            sides[0] = turn.rotate({1, 0, 0});
+            sides[1] = turn.rotate({0, 0, 1});
+        }
+        const Vec3 motion = next - here;
+        Vec3 along[2];
+        for (int k = 0; k < 2; ++k) {
+            const Vec3 side = Vec3{sides[k].x, 0, sides[k].z}.normalized();
+            along[k] = side * Vec3::dot(motion, side);
+        }
+        if (along[1].length() > along[0].length()) std::swap(along[0], along[1]);
+        to = here;
+        for (const Vec3& slide : along) {
+            if (slide.length() > 1e-5f && !blockerAt(here + slide, already)) {
+                to = here + slide;
+                break;
+            }
+        }
+    }
+    if (Body* body = object().getComponent<Body>()) {
+        body->movePosition(to);
+    } else {
+        object().setPosition(to);
+    }
+    return to;
 }
 
 void CharacterWalker::onLateUpdate() {

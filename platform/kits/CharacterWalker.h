@@ -1,18 +1,23 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
+#include "platform/physics/Shapes.h"
 
 namespace bd {
 
+class Collider;
 class SceneObject;
 
 // The character kit's walking figure. It walks in a straight line to a point at walking
 // speed, or, while it has no point to walk to, goes where the player's controls take it:
 // the steering turns it, the throttle walks it on, the brake walks it back. Either way it
-// moves its kinematic body, so that its trigger volume meets what it passes.
+// moves its kinematic body, so that its trigger volume meets what it passes. It does not
+// walk into solid colliders (buildings, the parked buses, props): it slides along them, and
+// a walk to a point behind one ends where the figure stands against it.
 class CharacterWalker : public Behaviour {
   public:
     float walkSpeed = 1.4f;  // metres per second, walking to a point
@@ -35,7 +40,9 @@ class CharacterWalker : public Behaviour {
     const TypeInfo& typeInfo() const override;
 
   private:
-    void stepTo(Vec3 next);
+    Vec3 stepTo(Vec3 next);
+    std::optional<WorldShape> shapeAt(Vec3 position) const;
+    const Collider* blockerAt(Vec3 next, const std::vector<Collider*>& already) const;
     void walkToDestination(float dt);
     void walkUnderControl(float dt);
 

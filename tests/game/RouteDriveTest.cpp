@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -124,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, RouteDriveTest, ::testing::ValuesIn(everyLe
                          });
 
 // The walker, started where a level puts it, reaches each parked bus's boarding zone and
-// no other.
+// no other, heading for the bus's middle and ending against its side: the buses are solid.
 TEST(WalkerTest, WalksIntoTheZoneOfTheBusItHeadsFor) {
     for (int bus = 0; bus < kBusCount; ++bus) {
         SCOPED_TRACE("bus " + std::to_string(bus));
@@ -144,7 +145,21 @@ TEST(WalkerTest, WalksIntoTheZoneOfTheBusItHeadsFor) {
         SceneObject& target = *(*parked[bus])[2];
         auto* walking = walker.getComponent<CharacterWalker>();
         walking->walkTo(target.position());
-        for (int frame = 0; frame < 60 * 30 && walking->walking(); ++frame) run.host.runFrames(1);
+        // The walker's sphere (0.3 m) against the bus's body (2.6 by 12 m), in the bus's frame.
+        auto insideABus = [&] {
+            for (const auto* list : parked) {
+                const Vec3 rel = walker.position() - (*list)[2]->position();
+                if (std::fabs(rel.x) < 1.3f + 0.29f && std::fabs(rel.z) < 6.0f + 0.29f) return true;
+            }
+            return false;
+        };
+        bool wentIn = false;
+        for (int frame = 0; frame < 60 * 30 && walking->walking(); ++frame) {
+            run.host.runFrames(1);
+            wentIn = wentIn || insideABus();
+        }
+        EXPECT_FALSE(walking->walking());
+        EXPECT_FALSE(wentIn);
         run.host.runFrames(2);
         ASSERT_FALSE(log.entered.empty());
         EXPECT_EQ(log.entered.back(), "BoardingZone");
