@@ -201,33 +201,6 @@ void VehicleController::gather(Body* body, Vec3 position, Quat rotation) {
     }
 }
 
-// The pose is allowed unless the vehicle's box would newly overlap a solid collider of
-// something else or one of the kit's obstacles: what it already touches (it was placed
-// there, or pushed) never holds it, so it can always be driven free. The colliders that
-// would newly hold it are kept in blockers_, and whether a kit obstacle would.
-bool VehicleController::clearAt(Body* body, Vec3 position, Quat rotation) {
-    gather(body, position, rotation);
-    blockers_.clear();
-    for (Collider* c : scratch_) {
-        if (std::none_of(touching_.begin(), touching_.end(),
-                         [c](const Handle<Collider>& t) { return t.get() == c; }))
-            blockers_.push_back(c);
-    }
-    blockedByObstacle_ =
-        std::any_of(obstacleScratch_.begin(), obstacleScratch_.end(), [&](std::uint64_t id) {
-            return std::find(touchingObstacles_.begin(), touchingObstacles_.end(), id) ==
-                   touchingObstacles_.end();
-        });
-    return blockers_.empty() && !blockedByObstacle_;
-}
-
-// What the box overlaps at the pose gathered last is what it touches from now on.
-void VehicleController::keepTouching() {
-    touching_.clear();
-    for (Collider* c : scratch_) touching_.push_back(c->handleAs<Collider>());
-    touchingObstacles_.swap(obstacleScratch_);
-}
-
 namespace {
 // The outward normal, flat on the ground, of the face of a collider's shape that the point
 // stands in front of: of a box the side face the point lies furthest outside of, of a
@@ -252,6 +225,38 @@ Vec3 faceNormal(const WorldShape& shape, Vec3 point) {
     return normal;
 }
 }  // namespace
+
+// The pose is allowed unless the vehicle's box would newly overlap a solid collider of
+// something else or one of the kit's obstacles, or would go on into one it already
+// touches: what it touches (it stopped against it, was placed there, or pushed) holds it
+// only when the step heads into the face it stands before, so it can always be driven
+// free, and never through. The colliders that would hold it are kept in blockers_, and
+// whether a kit obstacle would.
+bool VehicleController::clearAt(Body* body, Vec3 position, Quat rotation) {
+    gather(body, position, rotation);
+    blockers_.clear();
+    const Vec3 here = object().position();
+    const Vec3 step = flatOf(position - here);
+    for (Collider* c : scratch_) {
+        const bool touched = std::any_of(touching_.begin(), touching_.end(),
+                                         [c](const Handle<Collider>& t) { return t.get() == c; });
+        if (!touched || Vec3::dot(step, faceNormal(c->placedShape(), here)) < 0)
+            blockers_.push_back(c);
+    }
+    blockedByObstacle_ =
+        std::any_of(obstacleScratch_.begin(), obstacleScratch_.end(), [&](std::uint64_t id) {
+            return std::find(touchingObstacles_.begin(), touchingObstacles_.end(), id) ==
+                   touchingObstacles_.end();
+        });
+    return blockers_.empty() && !blockedByObstacle_;
+}
+
+// What the box overlaps at the pose gathered last is what it touches from now on.
+void VehicleController::keepTouching() {
+    touching_.clear();
+    for (Collider* c : scratch_) touching_.push_back(c->handleAs<Collider>());
+    touchingObstacles_.swap(obstacleScratch_);
+}
 
 // A blocked step keeps the part of its motion along the faces it would have driven into and
 // drops the part into them, so a glancing hit deflects the vehicle along a wall or a kerb at

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/HeadlessHost.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/kits/VehicleController.h"
 #include "platform/kits/VehicleKit.h"
 #include "platform/physics/Body.h"
@@ -73,6 +74,27 @@ TEST_F(VehicleDriveTest, ABusCannotPassAWallAndBacksOffItFreely) {
     EXPECT_TRUE(bus->inReverse());
     EXPECT_LT(busObject().position().z, stoodAt - 1);
     EXPECT_FALSE(bus->blocked());
+}
+
+// A driver pressing on against a kerb far from the origin (where a float's steps are
+// coarse, so the stopped bus touches the face it stopped at): the throttle on and off, the
+// wheel this way and that. Touching the kerb must never let the bus onto it.
+TEST_F(VehicleDriveTest, ABusPressedAgainstAKerbNeverCreepsOntoIt) {
+    load([](Scene& s) {
+        box(s, "ground", {0, -0.5f, 600}, {800, 1, 400});
+        box(s, "kerb", {80, 0.3f, 696.1f}, {347.2f, 0.6f, 5});
+    });
+    busObject().setPosition({0.214f, 0, 679.7f});
+    const float face = 696.1f - 2.5f;
+    // Frames of uneven length, as a window's are.
+    const double steps[] = {0.0167, 0.0198, 0.0134, 0.0239, 0.0208, 0.0171};
+    int frame = 0;
+    for (int pulse = 0; pulse < 60; ++pulse) {
+        bus->throttleInput = pulse % 2 == 0 ? 1.0f : 0.0f;
+        bus->steerInput = pulse % 8 < 4 ? 0.0f : (pulse % 16 < 8 ? 0.3f : -0.3f);
+        for (int n = 0; n < 40; ++n, ++frame) engine.frame(secondsToTicks(steps[frame % 6]));
+        ASSERT_LE(busObject().position().z + 6, face + 0.01f) << "pulse " << pulse;
+    }
 }
 
 // Whether the bus's solid box overlaps a collider now (touching counts).
