@@ -12,7 +12,10 @@ std::unique_ptr<AudioOutput> openGameSound(Engine& engine,
                                            const std::filesystem::path& dataFolder) {
     AudioOutputDesc desc;
     auto cache = gameSoundCache(dataFolder, engine.log());
+    // Clips are made in the background as they are first asked for (the menu music takes
+    // about 0.2 s on a first start), so the frames go on meanwhile.
     desc.clips = [cache](const SoundClip& clip) { return cache->get(clip); };
+    desc.ready = [cache](const SoundClip& clip) { return cache->ready(clip); };
     desc.engineClip = kEngineClip;
     auto output = std::make_unique<AudioOutput>(engine, std::move(desc));
     output->open();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 namespace bd::test {
@@ -103,6 +105,30 @@ TEST_F(ClipCacheTest, WithoutAFolderClipsAreKeptInMemoryOnly) {
     ASSERT_TRUE(memory.get({"Bell", 1}));
     EXPECT_TRUE(memory.fileOf("Bell").empty());
     EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+// Asked for without waiting, a clip is made on the cache's own thread; what that making has
+// to warn about is told on the thread that asks.
+TEST_F(ClipCacheTest, AClipAskedForWithoutWaitingIsMadeInTheBackground) {
+    std::vector<std::thread::id> warnedOn;
+    ClipCache c(maker, folder, [&](const std::string& w) {
+        warnings.push_back(w);
+        warnedOn.push_back(std::this_thread::get_id());
+    });
+    const SoundClip bell{"Bell", 1.2}, broken{"Broken", 1};
+    EXPECT_FALSE(c.ready(bell));
+    EXPECT_FALSE(c.ready(broken));
+    for (int i = 0; i < 1000 && !(c.ready(bell) && c.ready(broken)); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(c.ready(bell));
+    ASSERT_TRUE(c.ready(broken));
+    EXPECT_EQ(c.get(bell)->pcm.samples.size(), 1200u);
+    EXPECT_FALSE(c.get(broken));
+    EXPECT_TRUE(std::filesystem::exists(folder / "7" / "Bell.wav"));
+    EXPECT_EQ(maker->made, 1);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnedOn.at(0), std::this_thread::get_id());
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "content/sounds/Effects.h"
@@ -267,6 +269,79 @@ TEST_F(EngineSound, TheDrivenBusIsHeardWhileItsEngineRunsAndRevsWithItsSpeed) {
     settle();
     EXPECT_EQ(out.stats().voices, 0);
     EXPECT_EQ(out.stats().enginePitch, 0);
+}
+
+// A maker that takes its time: each clip waits until the test lets it go (or ten seconds).
+class HeldMaker : public ClipMaker {
+  public:
+    std::string version() const override { return "1"; }
+    bool knows(const std::string&) const override { return true; }
+    bool loops(const std::string&) const override { return false; }
+    std::optional<Pcm> make(const SoundClip& clip, std::string*) const override {
+        std::unique_lock lock(mutex_);
+        ++begun_;
+        let_.wait_for(lock, std::chrono::seconds(10), [this] { return released_; });
+        ++finished_;
+        Pcm pcm;
+        pcm.samples.resize(pcm.frameOf(clip.length));
+        for (std::size_t i = 0; i < pcm.samples.size(); ++i) {
+            pcm.samples[i] = 0.5f * static_cast<float>(std::sin(0.06 * static_cast<double>(i)));
+        }
+        return pcm;
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        let_.notify_all();
+    }
+    std::pair<int, int> begunAndFinished() const {
+        std::lock_guard lock(mutex_);
+        return {begun_, finished_};
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable let_;
+    mutable int begun_ = 0, finished_ = 0;
+    bool released_ = false;
+};
+
+class SlowClip : public MediaFixture {
+  protected:
+    static void SetUpTestSuite() { WaveCapture::configure(); }
+};
+
+// On a first start every clip is made as it is first played; the frame that starts the
+// menu music must not wait the fifth of a second its making takes.
+TEST_F(SlowClip, AFrameGoesOnWhileItsClipIsMadeAndTheSourceIsHeardOnceItIs) {
+    start([](Scene& s) {
+        s.createRoot("Music").addComponent<SoundSource>(SoundClip{"Theme", 3.0}, true);
+    });
+    auto maker = std::make_shared<HeldMaker>();
+    auto cache = std::make_shared<ClipCache>(maker, std::filesystem::path{}, nullptr);
+    AudioOutputDesc desc;
+    desc.clips = [cache](const SoundClip& clip) { return cache->get(clip); };
+    desc.ready = [cache](const SoundClip& clip) { return cache->ready(clip); };
+    AudioOutput out(engine, desc);
+    ASSERT_TRUE(out.open());
+    object("Music").getComponent<SoundSource>()->play();
+    host.runFrames(1);
+    out.update();
+    EXPECT_EQ(maker->begunAndFinished().second, 0) << "the update waited for the clip";
+    EXPECT_EQ(out.stats().voices, 0) << "silent while its clip is made";
+    host.runFrames(1);
+    out.update();
+    EXPECT_EQ(out.stats().voices, 0);
+
+    maker->release();
+    for (int i = 0; i < 1000 && !cache->ready({"Theme", 3.0}); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(cache->ready({"Theme", 3.0}));
+    host.runFrames(1);
+    out.update();
+    EXPECT_EQ(out.stats().voices, 1) << "heard once made";
+    EXPECT_EQ(maker->begunAndFinished(), std::make_pair(1, 1));
 }
 
 }  // namespace

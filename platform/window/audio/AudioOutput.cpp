@@ -99,14 +99,19 @@ void AudioOutput::giveBack(unsigned int al) {
     spare_.push_back(al);
 }
 
-unsigned int AudioOutput::bufferFor(const SoundClip& clip, bool& loops) {
+unsigned int AudioOutput::bufferFor(const SoundClip& clip, bool& loops, bool& waiting) {
     const auto key = std::make_pair(clip.name, clip.length);
+    waiting = false;
     if (auto found = buffers_.find(key); found != buffers_.end()) {
         loops = found->second.second;
         return found->second.first;
     }
     ALuint buffer = 0;
     loops = false;
+    if (desc_.ready && !desc_.ready(clip)) {
+        waiting = true;
+        return 0;
+    }
     const auto samples = desc_.clips ? desc_.clips(clip) : nullptr;
     if (samples && !samples->pcm.samples.empty()) {
         std::vector<std::int16_t> pcm16(samples->pcm.samples.size());
@@ -132,7 +137,7 @@ unsigned int AudioOutput::bufferFor(const SoundClip& clip, bool& loops) {
 void AudioOutput::start(Voice& voice, SoundSource& source) {
     voice.plays = source.plays();
     bool loops = false;
-    const ALuint buffer = bufferFor(source.clip, loops);
+    const ALuint buffer = bufferFor(source.clip, loops, voice.waiting);
     if (!buffer) {
         if (voice.al) giveBack(voice.al);
         voice.al = 0;
@@ -172,7 +177,7 @@ void AudioOutput::update() {
             voices_.push_back(Voice{handle, 0, 0, false});
             it = voices_.end() - 1;
             start(*it, *source);
-        } else if (it->plays != source->plays()) {
+        } else if (it->plays != source->plays() || it->waiting) {
             start(*it, *source);
         }
         it->seen = true;
@@ -203,8 +208,8 @@ void AudioOutput::updateEngine() {
     if (!engineVoice_) engineVoice_ = takeSource();
     if (!engineVoice_) return;
     if (!engineSounding_) {
-        bool loops = false;
-        const ALuint buffer = bufferFor(SoundClip{desc_.engineClip, 0}, loops);
+        bool loops = false, waiting = false;
+        const ALuint buffer = bufferFor(SoundClip{desc_.engineClip, 0}, loops, waiting);
         if (!buffer) return;
         alSourcei(engineVoice_, AL_BUFFER, static_cast<ALint>(buffer));
         alSourcei(engineVoice_, AL_LOOPING, AL_TRUE);

@@ -33,6 +33,10 @@ class SoundSource;
 struct AudioOutputDesc {
     // The samples of a clip; none plays the clip as silence.
     std::function<std::shared_ptr<const ClipSamples>(const SoundClip&)> clips;
+    // Whether clips() would give a clip's samples at once (null: always). A source whose
+    // clip is still being made waits, silent, and starts where it has got to by the update
+    // that finds the clip ready, so no frame waits for a clip to be made.
+    std::function<bool(const SoundClip&)> ready;
     // The loop the driven vehicle's engine plays; empty for no engine sound.
     std::string engineClip;
     // The device to open; empty for the system's default.
@@ -77,8 +81,10 @@ class AudioOutput {
         unsigned int al = 0;    // 0: a source whose clip has no samples, heard as silence
         bool seamless = false;  // its samples are a loop of their own
         bool seen = false;
+        bool waiting = false;   // for its clip to be made
     };
-    unsigned int bufferFor(const SoundClip& clip, bool& loops);
+    // 0 with waiting set while the clip is not ready yet.
+    unsigned int bufferFor(const SoundClip& clip, bool& loops, bool& waiting);
     void start(Voice& voice, SoundSource& source);
     void updateEngine();
     unsigned int takeSource();
