@@ -143,9 +143,10 @@ void buildCharacterSelectionScene(Scene& scene) {
     makeCanvas(canvas);
     SceneObject& title = canvas.addChild("Title");
     title.addComponent<Text>("Choose your driver").color = {1, 1, 1, 1};
-    place(title, at(0.5f, 1, 0, -300, 1100, 120));
+    // The title between the way back and the wallet, clear of both on a 4:3 screen too.
+    place(title, at(0.5f, 1, 0, -300, 700, 120));
     SceneObject& wallet = canvas.addChild("Wallet");
-    place(wallet, at(1, 1, -340, -300, 620, 90));
+    place(wallet, at(1, 1, -310, -300, 560, 90));
     for (const char* which : {"coin", "dimond"}) {
         SceneObject& pill = wallet.addChild(which);
         Text& amount = pill.addComponent<Text>("0");

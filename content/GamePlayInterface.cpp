@@ -1,9 +1,11 @@
 #include <array>
+#include <tuple>
 
 #include "Scripts/GameManager.h"
 #include "Scripts/SavedKeys.h"
 #include "content/ButtonShortcuts.h"
 #include "content/GamePlayParts.h"
+#include "content/PanelToggle.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/kits/DriverViews.h"
@@ -68,15 +70,26 @@ void addDrivingControls(GamePlayBuild& build, SceneObject& canvas) {
     button(ui, "SoundOffButton", "Music off").addOnClick(gm, "SoundOff");
     button(ui, "HeadLightOnButton", "Lights on").addOnClick(gm, "HeadLightOn");
     button(ui, "HeadLightOffButton", "Lights off").addOnClick(gm, "HeadLightOff");
-    button(ui, "ControlChangeButton", "Change control").addOnClick(gm, "ControlChang");
+    Button& controlChoice = button(ui, "ControlChangeButton", "Change control");
     // The chase view or the driver's seat.
     if (DriverViews* views = gm.cameraFocus ? gm.cameraFocus->getComponent<DriverViews>() : nullptr)
         button(ui, "ViewButton", "View").addOnClick(*views, "ToggleView");
 
-    SceneObject& options = panel(ui, "OptionsPanel", true);
-    button(options, "SteeringButton", "Steering wheel").addOnClick(gm, "Steering");
-    button(options, "TouchButton", "Buttons").addOnClick(gm, "Touch");
-    button(options, "TiltButton", "Tilt").addOnClick(gm, "Tilt");
+    // The control-mode choice: the change-control button opens the strip and closes it
+    // again; choosing a mode switches to it and closes the strip. (The game's own toggle,
+    // ControlChang, flips the stored mode without changing the controls on the screen, so
+    // no button a player sees is bound to it.)
+    SceneObject& options = panel(ui, "OptionsPanel", false);
+    auto& strip = canvas.addComponent<PanelToggle>();
+    strip.panel = &options;
+    controlChoice.addOnClick(strip, "Toggle");
+    for (const auto& [name, caption, op] : {std::tuple{"SteeringButton", "Steering wheel", "Steering"},
+                                            std::tuple{"TouchButton", "Buttons", "Touch"},
+                                            std::tuple{"TiltButton", "Tilt", "Tilt"}}) {
+        Button& choice = button(options, name, caption);
+        choice.addOnClick(gm, op);
+        choice.addOnClick(strip, "Close");
+    }
 
     // The paint buttons of each bus, shown for the bus that is taken.
     std::array<SceneObject**, kBusCount> fields = {&gm.carOneBtn, &gm.carTwoBtn, &gm.carThreeBtn,

@@ -153,10 +153,11 @@ void dialog(SceneObject* panel, float width, float height) {
     std::vector<SceneObject*> buttons;
     for (const auto& c : panel->children()) {
         if (c->name() == "Label") {
-            place(*c, Anchoring{0, 1, 1, 1, 40, -150, -40, -30});
+            place(*c, Anchoring{0, 1, 1, 1, 40, -130, -40, -30});
             styleLabel(*c, kWhite);
         } else if (c->getComponent<Text>() && !c->getComponent<Image>()) {
-            place(*c, Anchoring{0, 0.5f, 1, 0.5f, 40, 0, -40, 100});
+            // A figure in the middle, with room above it for a caption under the title.
+            place(*c, Anchoring{0, 0.5f, 1, 0.5f, 40, -20, -40, 80});
             styleLabel(*c, {1, 0.85f, 0.3f, 1});
         } else {
             buttons.push_back(c.get());
@@ -215,11 +216,13 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
     if (gm.skipButton) tint(gm.skipButton, kYellow);
 
     // Prompts and pop-ups, above the controls.
+    // Below the second row of switches, between the horns and the steering; the subtitles
+    // over the gauge, between the steering and the pedals.
     for (SceneObject* p : {gm.turnRightUi, gm.turnLeftUi, gm.warningUi, gm.speedUi})
-        prompt(p, at(0.5f, 1, 0, -430, 760, 110));
-    prompt(gm.coinUi, at(0.5f, 1, 0, -550, 460, 100));
-    for (SceneObject* c : gm.comments) prompt(c, at(0.5f, 1, 0, -660, 760, 100));
-    prompt(gm.txt, at(0.5f, 0, 0, 300, 1300, 100));
+        prompt(p, at(0.5f, 1, 0, -540, 700, 110));
+    prompt(gm.coinUi, at(0.5f, 1, 0, -655, 460, 100));
+    for (SceneObject* c : gm.comments) prompt(c, at(0.5f, 1, 0, -760, 700, 100));
+    prompt(gm.txt, at(0.5f, 0, 0, 340, 700, 120));
 
     dialog(gm.driverInstruction, 900, 420);
     dialog(gm.pausePanel, 1100, 480);
@@ -234,7 +237,8 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
     dialog(gm.failPanel, 1000, 480);
     dialog(gm.watchAdPanel, 1000, 420);
     if (SceneObject* fine = gm.finePanel) {
-        place(*fine, at(0.5f, 0.5f, 0, -110, 1200, 760));
+        // Under the top row of the interface, which a taller panel would run into.
+        place(*fine, at(0.5f, 0.5f, 0, -160, 1200, 660));
         tint(fine, kDialog);
         placeAll(*fine, {{"Label", Anchoring{0, 1, 1, 1, 40, -110, -40, -25}},
                          {"screenshotImage", at(0.5f, 0.5f, 0, 60, 480, 270)},

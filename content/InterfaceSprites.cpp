@@ -150,8 +150,10 @@ void tick(C& c) {
 void spinWheel(C& c) {
     const std::array<Color, 8> k = {{kRed, kYellow, kBlue, kGreen, {0.95f, 0.5f, 0.15f, 1}, {0.55f, 0.3f, 0.8f, 1}, {0.15f, 0.7f, 0.75f, 1}, {0.9f, 0.3f, 0.6f, 1}}};
     c.circle(0.5f, 0.5f, 0.5f, {0.35f, 0.2f, 0.1f, 1});
+    // Segment k counterclockwise from the top: the wheel turns clockwise, so that is the
+    // segment the pointer shows after a turn of k to k + 1 eighths.
     for (int s = 0; s < 8; ++s) {
-        const float from = kPi / 2 - static_cast<float>(s + 1) * kPi / 4;
+        const float from = kPi / 2 + static_cast<float>(s) * kPi / 4;
         c.sector(0.5f, 0.5f, 0.45f, from, from + kPi / 4, k[static_cast<std::size_t>(s)]);
     }
     for (int s = 0; s < 16; ++s) {

@@ -95,8 +95,15 @@ void layOutSpin(MainMenuManager& menu) {
                     {"spinRollPanel/pointer", at(0.5f, 0.5f, 0, 310, 70, 90)},
                     {"spinRollPanel/timerText", at(0.5f, 0, 0, 140, 600, 60)},
                     {"spinRollPanel/spinButton", at(0.5f, 0, 0, 55, 320, 100)},
-                    {"spinCongratePanel", at(0.5f, 0.5f, 0, -120, 800, 480)}});
+                    {"spinCongratePanel", at(0.5f, 0.5f, 0, -120, 800, 480)},
+                    // The message, the prize won with its coin, and the way on.
+                    {"spinCongratePanel/Message", at(0.5f, 1, 0, -80, 700, 90)},
+                    {"spinCongratePanel/coinReward", at(0.5f, 0.5f, 0, 10, 360, 120)},
+                    {"spinCongratePanel/OKButton", at(0.5f, 0, 0, 90, 320, 110)}});
     balance(child(spin, "coinText[1]"), "coin");
+    balance(child(spin, "coinReward"), "coin");
+    styleLabel(*child(spin, "Message"), {1, 0.85f, 0.3f, 1});
+    green(child(spin, "OKButton"));
     if (auto* roll = child(spin, "spinRollPanel")->getComponent<Image>()) roll->color = {0, 0, 0, 0};
     green(child(spin, "spinButton"));
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/Layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -52,7 +53,34 @@ bool usableNow(const SceneObject& o) {
     return true;
 }
 
+// The widget's own turn about the screen's normal; none when it is turned about any other
+// axis, which a flat widget cannot show.
+float planeAngle(const SceneObject& o) {
+    const Quat q = o.localRotation();
+    if (std::abs(q.x) + std::abs(q.y) >= 1e-4f || std::abs(q.z) < 1e-7f) return 0;
+    return 2 * std::atan2(q.z, q.w);
+}
+
 }  // namespace
+
+void UiTurn::apply(float& x, float& y) const {
+    if (none()) return;
+    const float c = std::cos(angle), s = std::sin(angle);
+    const float tx = c * x - s * y + dx;
+    y = s * x + c * y + dy;
+    x = tx;
+}
+
+UiTurn UiTurn::then(float a, float cx, float cy) const {
+    if (a == 0) return *this;
+    // The own turn first, p -> R(a)(p - c) + c, then this one: R(angle + a) p + this(c -
+    // R(a) c).
+    const float c = std::cos(a), s = std::sin(a);
+    float ox = cx - (c * cx - s * cy), oy = cy - (s * cx + c * cy);
+    UiTurn rotationOnly{angle, 0, 0};
+    rotationOnly.apply(ox, oy);
+    return {angle + a, ox + dx, oy + dy};
+}
 
 UiRect anchoredRect(const LayoutRect& l, const UiRect& parent, float scale) {
     const float w = parent.width(), h = parent.height();
@@ -87,12 +115,14 @@ void InterfaceLayout::update(const std::vector<SceneObject*>& roots, float width
         if (!root || !root->activeInHierarchy()) continue;
         const auto* canvas = root->getComponent<LayoutRect>();
         if (!canvas) continue;
-        placeTree(*root, screen, 0);
+        placeTree(*root, screen, 0, {});
     }
 }
 
-void InterfaceLayout::placeTree(SceneObject& object, const UiRect& rect, int depth) {
-    placed_.push_back({&object, rect, depth});
+void InterfaceLayout::placeTree(SceneObject& object, const UiRect& rect, int depth,
+                                const UiTurn& parentTurn) {
+    const UiTurn turn = parentTurn.then(planeAngle(object), rect.centerX(), rect.centerY());
+    placed_.push_back({&object, rect, depth, turn});
     const bool isCanvas = depth == 0;
     std::vector<SceneObject*> unplaced;
     // Children keep their order in the list, whichever way they are placed, so that the
@@ -122,7 +152,7 @@ void InterfaceLayout::placeTree(SceneObject& object, const UiRect& rect, int dep
             if (!child->getComponent<LayoutRect>() && next < stacked.size()) r = stacked[next++];
         }
     }
-    for (auto& [child, r] : children) placeTree(*child, r, depth + 1);
+    for (auto& [child, r] : children) placeTree(*child, r, depth + 1, turn);
 }
 
 void InterfaceLayout::stackChildren(const std::vector<SceneObject*>& children,
@@ -139,7 +169,7 @@ void InterfaceLayout::stackChildren(const std::vector<SceneObject*>& children,
         const float w = parent.width() / static_cast<float>(children.size());
         for (std::size_t i = 0; i < children.size(); ++i) {
             const float x = parent.x0 + w * static_cast<float>(i);
-            placed_.push_back({children[i], {x, parent.y0, x + w, parent.y1}, depth});
+            placed_.push_back({children[i], {x, parent.y0, x + w, parent.y1}, depth, {}});
         }
         return;
     }
@@ -148,7 +178,7 @@ void InterfaceLayout::stackChildren(const std::vector<SceneObject*>& children,
     float top = parent.y1 - pad;
     for (SceneObject* c : children) {
         const float h = rowHeight(*c) * s * fit;
-        placed_.push_back({c, {x0, top - h, x0 + rowWidth, top}, depth});
+        placed_.push_back({c, {x0, top - h, x0 + rowWidth, top}, depth, {}});
         top -= h + gap * fit;
     }
 }

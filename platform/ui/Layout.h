@@ -21,6 +21,18 @@ struct UiRect {
     friend bool operator==(const UiRect&, const UiRect&) = default;
 };
 
+// A turn in the screen's plane: the point (x, y) is drawn at R(angle) (x, y) + (dx, dy),
+// the angle in radians counterclockwise. A widget turned about the screen's normal (the
+// spin wheel) is drawn turned about its centre, and its children turn with it.
+struct UiTurn {
+    float angle = 0, dx = 0, dy = 0;
+
+    bool none() const { return angle == 0 && dx == 0 && dy == 0; }
+    void apply(float& x, float& y) const;
+    // This turn after a turn by `angle` about the point (cx, cy).
+    UiTurn then(float angle, float cx, float cy) const;
+};
+
 // Where every widget of the interface is on a screen of a given size, and what the pointer
 // is on. An interface root is a root object of a loaded scene that carries a LayoutRect
 // (a canvas); it covers the whole screen. Below it:
@@ -37,6 +49,9 @@ class InterfaceLayout {
         SceneObject* object = nullptr;
         UiRect rect;
         int depth = 0;
+        // How the rectangle is drawn: turned by the widget's own turn about the screen's
+        // normal and its ancestors'. The pointer sees the rectangle as laid out.
+        UiTurn turn;
     };
 
     // How many screen pixels one reference pixel is: the reference resolution fitted
@@ -68,7 +83,7 @@ class InterfaceLayout {
     Button* buttonAt(float x, float y) const;
 
   private:
-    void placeTree(SceneObject& object, const UiRect& rect, int depth);
+    void placeTree(SceneObject& object, const UiRect& rect, int depth, const UiTurn& parentTurn);
     void stackChildren(const std::vector<SceneObject*>& children, const UiRect& parent, int depth);
 
     float width_ = 0, height_ = 0, scale_ = 1;

@@ -88,9 +88,19 @@ struct InterfacePainter::Impl {
     void drawWidget(const InterfaceLayout::Placed& p);
     void drawAds(int w, int h);
 
-    // Primitives.
+    // The turn of the widget being drawn (the spin wheel and what is on it).
+    UiTurn turn;
+
+    // Primitives. Every quad goes through quad(), which turns it with the widget.
+    void quad(unsigned texture, UiBatch::Corner a, UiBatch::Corner b, UiBatch::Corner c,
+              UiBatch::Corner d) {
+        if (!turn.none()) {
+            for (UiBatch::Corner* k : {&a, &b, &c, &d}) turn.apply(k->x, k->y);
+        }
+        batch->quad(texture, a, b, c, d);
+    }
     void solid(const UiRect& r, Color c) {
-        batch->quad(white, {r.x0, r.y0, 0, 0, c}, {r.x1, r.y0, 1, 0, c}, {r.x1, r.y1, 1, 1, c},
+        quad(white, {r.x0, r.y0, 0, 0, c}, {r.x1, r.y0, 1, 0, c}, {r.x1, r.y1, 1, 1, c},
                     {r.x0, r.y1, 0, 1, c});
     }
     void rounded(const UiRect& r, float radius, Color bottom, Color top);
@@ -125,7 +135,7 @@ void InterfacePainter::Impl::setUp() {
 void InterfacePainter::Impl::rounded(const UiRect& r, float radius, Color bottom, Color top) {
     const float rad = std::max(0.0f, std::min({radius, r.width() / 2, r.height() / 2}));
     if (rad < 1) {
-        batch->quad(white, {r.x0, r.y0, 0, 0, bottom}, {r.x1, r.y0, 1, 0, bottom},
+        quad(white, {r.x0, r.y0, 0, 0, bottom}, {r.x1, r.y0, 1, 0, bottom},
                     {r.x1, r.y1, 1, 1, top}, {r.x0, r.y1, 0, 1, top});
         return;
     }
@@ -138,7 +148,7 @@ void InterfacePainter::Impl::rounded(const UiRect& r, float radius, Color bottom
     };
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
-            batch->quad(round, at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+            quad(round, at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
         }
     }
 }
@@ -149,7 +159,7 @@ void InterfacePainter::Impl::picture(unsigned texture, const UiRect& r, Color c,
     if (fill <= 0) return;
     const float x1 = r.x0 + r.width() * fill;
     if (angle == 0) {
-        batch->quad(texture, {r.x0, r.y0, 0, 0, c}, {x1, r.y0, fill, 0, c}, {x1, r.y1, fill, 1, c},
+        quad(texture, {r.x0, r.y0, 0, 0, c}, {x1, r.y0, fill, 0, c}, {x1, r.y1, fill, 1, c},
                     {r.x0, r.y1, 0, 1, c});
         return;
     }
@@ -158,7 +168,7 @@ void InterfacePainter::Impl::picture(unsigned texture, const UiRect& r, Color c,
     auto corner = [&](float dx, float dy, float u, float v) {
         return UiBatch::Corner{cx + dx * cs - dy * sn, cy + dx * sn + dy * cs, u, v, c};
     };
-    batch->quad(texture, corner(-hx, -hy, 0, 0), corner(hx, -hy, 1, 0), corner(hx, hy, 1, 1),
+    quad(texture, corner(-hx, -hy, 0, 0), corner(hx, -hy, 1, 0), corner(hx, hy, 1, 1),
                 corner(-hx, hy, 0, 1));
 }
 
@@ -193,7 +203,7 @@ void InterfacePainter::Impl::text(const UiRect& r, const std::string& utf8, Colo
         quads.clear();
         atlas.quads(line, std::round(x), std::round(baseline), size, quads);
         for (const auto& q : quads) {
-            batch->quad(font, {q.x0, q.y0, q.u0, q.v0, c}, {q.x1, q.y0, q.u1, q.v0, c},
+            quad(font, {q.x0, q.y0, q.u0, q.v0, c}, {q.x1, q.y0, q.u1, q.v0, c},
                         {q.x1, q.y1, q.u1, q.v1, c}, {q.x0, q.y1, q.u0, q.v1, c});
         }
         baseline -= lh;
@@ -278,9 +288,9 @@ void InterfacePainter::Impl::drawWidget(const InterfaceLayout::Placed& p) {
         if (greyed) c = grey(c);
         if (pressed) c = scaled(c, 0.78f);
         if (!image->sprite.empty()) {
-            // A widget turned about the screen's normal (the spin wheel) is drawn turned.
-            const Quat q = o.localRotation();
-            float angle = std::abs(q.x) + std::abs(q.y) < 1e-4f ? 2 * std::atan2(q.z, q.w) : 0;
+            // A widget turned about the screen's normal (the spin wheel) is turned by the
+            // layout; the driving controls turn their picture alone.
+            float angle = 0;
             // The wheel shows the steering the bus is given, whether by this wheel, the
             // keys or a pad; while dragged it follows the pointer.
             if (touch && touch->role == TouchControl::Role::SteeringWheel)
@@ -449,8 +459,10 @@ void InterfacePainter::Impl::draw(int w, int h) {
     batch->begin(w, h);
     for (const auto& p : layout.widgets()) {
         if (p.depth == 0 && !p.object->getComponent<Image>()) continue;
+        turn = p.turn;
         drawWidget(p);
     }
+    turn = {};
     drawAds(w, h);
     batch->end();
 }

@@ -8,6 +8,7 @@
 #include "Scripts/SavedKeys.h"
 #include "platform/core/LocalClock.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/Text.h"
 #include "tests/game/MainMenuFixture.h"
 
@@ -156,6 +157,58 @@ TEST(SpinCountdown, TheStoredNextSpinTimeDrivesTheCountdown) {
         one.host.runFrames(1);
         EXPECT_EQ(one.menu().timerText->text(), c.shown);
         EXPECT_EQ(one.shown("spinButton"), std::string(c.shown) == "Ready!");
+    }
+}
+
+// The wheel as a player sees it: each segment's amount is written on it and turns with it,
+// and once the wheel has stopped, the amount at the pointer's tip is the prize paid, at
+// every window size.
+TEST_F(SpinWheel, TheAmountAtThePointerIsThePrizePaidAtEveryWindowSize) {
+    run.startMenu();
+    SceneObject& wheel = run.named("wheel");
+    SceneObject& pointer = run.named("pointer");
+    // Inside a segment each time: on a boundary the tip points between two.
+    for (float r : {10.0f, 100.0f, 170.0f, 235.0f, 300.0f, 350.0f}) {
+        spin(r);
+        // Paid after 4 s; the prize message takes the wheel's place 1.5 s later.
+        run.host.runFrames(250);
+        ASSERT_FALSE(run.menu().isSpinning) << r;
+        const std::string paid = run.menu().coinReward->text();
+        for (auto [w, h] : {std::pair{1280.0f, 720.0f}, {2340.0f, 1080.0f}, {1024.0f, 768.0f}}) {
+            InterfaceLayout layout;
+            layout.update(run.engine, w, h);
+            const auto* dial = layout.find(wheel);
+            const auto* tip = layout.find(pointer);
+            ASSERT_TRUE(dial && tip);
+            const float tipX = tip->rect.centerX(), tipY = tip->rect.y0 + tip->rect.height() * 0.1f;
+            // The prize label drawn nearest the tip.
+            const InterfaceLayout::Placed* nearest = nullptr;
+            float best = 1e9f;
+            for (const auto& p : layout.widgets()) {
+                if (p.object->parent() != &wheel) continue;
+                float cx = p.rect.centerX(), cy = p.rect.centerY();
+                p.turn.apply(cx, cy);
+                if (const float d = std::hypot(cx - tipX, cy - tipY); d < best) best = d, nearest = &p;
+            }
+            ASSERT_NE(nearest, nullptr);
+            const auto* label = nearest->object->getComponent<Text>();
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), paid) << "r " << r << " at " << w << "x" << h;
+            // Each label lies inside the wheel's coloured disc, tall enough to read.
+            const float radius = dial->rect.width() * 0.45f;
+            for (const auto& p : layout.widgets()) {
+                if (p.object->parent() != &wheel) continue;
+                EXPECT_GE(p.rect.height(), 24) << p.object->name() << " at " << w << "x" << h;
+                for (float x : {p.rect.x0, p.rect.x1}) {
+                    for (float y : {p.rect.y0, p.rect.y1}) {
+                        EXPECT_LT(std::hypot(x - dial->rect.centerX(), y - dial->rect.centerY()), radius)
+                            << p.object->name();
+                    }
+                }
+            }
+        }
+        run.host.runFrames(100);
+        run.menu().OKButton();
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -202,6 +204,45 @@ TEST_F(LayoutTest, TheTopmostUsableButtonUnderThePointerIsHit) {
     }
     // The greyed button is under the pointer, but keeps it from what lies beneath.
     EXPECT_EQ(layout.pointerTarget(1100, 100), &greyed.object());
+}
+
+// A dial turned in the screen's plane turns what is on it about its own centre, and a
+// child turned itself turns again about its own; a widget turned about another axis is
+// drawn as laid out.
+TEST_F(LayoutTest, AWidgetTurnedInTheScreensPlaneTurnsItsChildrenAboutItsCentre) {
+    SceneObject& c = canvas();
+    // A 400x400 dial centred at (500, 300) on a 1920x1080 screen, with a mark above its
+    // centre and a mark on that mark.
+    SceneObject& dial = placedAt(c, "Dial", corner(0, 0, 300, 100, 700, 500));
+    SceneObject& mark = placedAt(dial, "Mark", Anchoring::stretch(0.45f, 0.7f, 0.55f, 0.8f));
+    SceneObject& dot = placedAt(mark, "Dot", Anchoring::stretch(0.5f, 0, 1, 0.5f));
+    struct Case {
+        const char* name;
+        Quat dial, mark;
+        // Where the mark's and the dot's centres are drawn.
+        float markX, markY, dotX, dotY;
+    };
+    const Case cases[] = {
+        {"unturned", {}, {}, 500, 400, 510, 390},
+        {"dial a quarter clockwise", Quat::axisAngle({0, 0, 1}, -90), {}, 600, 300, 590, 290},
+        {"dial half round", Quat::axisAngle({0, 0, 1}, 180), {}, 500, 200, 490, 210},
+        {"dial a quarter clockwise, mark back", Quat::axisAngle({0, 0, 1}, -90),
+         Quat::axisAngle({0, 0, 1}, 90), 600, 300, 610, 290},
+        {"dial turned about y", Quat::axisAngle({0, 1, 0}, 40), {}, 500, 400, 510, 390},
+    };
+    for (const Case& k : cases) {
+        dial.setLocalRotation(k.dial);
+        mark.setLocalRotation(k.mark);
+        layOut(1920, 1080);
+        for (auto [o, x, y] : {std::tuple{&mark, k.markX, k.markY}, std::tuple{&dot, k.dotX, k.dotY}}) {
+            const auto* p = layout.find(*o);
+            ASSERT_NE(p, nullptr);
+            float cx = p->rect.centerX(), cy = p->rect.centerY();
+            p->turn.apply(cx, cy);
+            EXPECT_NEAR(cx, x, 1e-3) << k.name << ": " << o->name();
+            EXPECT_NEAR(cy, y, 1e-3) << k.name << ": " << o->name();
+        }
+    }
 }
 
 TEST_F(LayoutTest, ABadScreenSizeKeepsTheScaleFinite) {

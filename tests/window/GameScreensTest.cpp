@@ -182,6 +182,34 @@ TEST_F(DrivingControlsTest, EachControlModesOnScreenControlsDriveTheBus) {
     EXPECT_EQ(holdOn("Throttle").throttle, 1);
 }
 
+// The strip of control modes: a click on the change-control button opens it, a second
+// closes it, and a click on a mode shows that mode's controls and closes the strip.
+TEST_F(DrivingControlsTest, TheControlChoiceOpensClosesAndChoosesWhereItIsDrawn) {
+    SceneObject* strip = engine.find("OptionsPanel");
+    EXPECT_EQ(strip, nullptr) << "the control choice is closed while driving starts";
+    click("ControlChangeButton");
+    frame();
+    strip = engine.find("OptionsPanel");
+    ASSERT_NE(strip, nullptr);
+    screenshot("control-choice");
+    click("ControlChangeButton");
+    frame();
+    EXPECT_FALSE(strip->activeSelf());
+    struct Choice {
+        const char* button;
+        SceneObject* shown;
+    };
+    for (const Choice& c : {Choice{"TouchButton", gm->arrow}, Choice{"TiltButton", gm->tilt},
+                            Choice{"SteeringButton", gm->steer}}) {
+        click("ControlChangeButton");
+        frame();
+        click(c.button);
+        frame();
+        EXPECT_FALSE(strip->activeSelf()) << c.button;
+        EXPECT_TRUE(c.shown->activeSelf()) << c.button;
+    }
+}
+
 TEST_F(DrivingControlsTest, EveryButtonOfTheGameplayPanelsCanBePressedWhereItIsDrawn) {
     struct Panel {
         const char* name;

@@ -89,6 +89,18 @@ TEST_F(InterfacePainterTest, TheButtonIsDrawnInItsRectangleAndTheWorldShowsBesid
     EXPECT_EQ(shareOf(rgb, width, 100, 100, 300, 250, yellow), 0);
 }
 
+TEST_F(InterfacePainterTest, AWidgetTurnedInTheScreensPlaneIsDrawnTurned) {
+    // A quarter turn stands the 267x133 button on its end about its centre: x 573..707,
+    // y 227..493.
+    button->object().setLocalRotation(Quat::axisAngle({0, 0, 1}, 90));
+    frame();
+    const auto rgb = pixels();
+    const auto yellow = [](int r, int g, int b) { return r > 180 && g > 120 && b < 120; };
+    EXPECT_GT(shareOf(rgb, width, 600, 440, 680, 480, yellow), 0.9) << "above the unturned place";
+    EXPECT_GT(shareOf(rgb, width, 600, 240, 680, 280, yellow), 0.9) << "below the unturned place";
+    EXPECT_EQ(shareOf(rgb, width, 515, 310, 560, 410, yellow), 0) << "where the ends were";
+}
+
 TEST_F(InterfacePainterTest, ALabelsRectangleHoldsItsGlyphs) {
     // Dark strokes on the grey world inside the title's place, none far outside it.
     const auto rgb = pixels();
