@@ -407,6 +407,8 @@ void TrafficSystem::keepGaps() {
 void TrafficSystem::onUpdate() {
     const float dt = engine().clock().deltaTime();
     seedOnce();
+    // With traffic off (or a limit of none) and the roads empty there is nothing to do.
+    if (cars_.empty() && carTarget() == 0) return;
     const VehicleController* bus = engine().service<VehicleKit>().activePlayerVehicle();
     haveBus_ = bus != nullptr;
     if (bus) {
@@ -425,7 +427,10 @@ void TrafficSystem::onUpdate() {
     const double now = engine().clock().time();
     clearToEnter(now, dt);
     // Everyone decides on what the others did last step, then all move.
-    std::vector<float> accel(cars_.size()), room(cars_.size());
+    std::vector<float>& accel = accel_;
+    std::vector<float>& room = room_;
+    accel.assign(cars_.size(), 0);
+    room.assign(cars_.size(), 0);
     for (std::size_t i = 0; i < cars_.size(); ++i) {
         Car& car = cars_[i];
         Ahead ahead = carAhead(i);
@@ -461,6 +466,7 @@ void TrafficSystem::onUpdate() {
 }
 
 void TrafficSystem::overlapping(const WorldBox& box, std::vector<std::uint64_t>& out) const {
+    if (cars_.empty()) return;
     const Vec3 origin = object().position();
     const Aabb near = boundsOf(box);
     for (const Car& car : cars_) {

@@ -111,6 +111,7 @@ class TrafficSystem : public Behaviour, public VehicleObstacles {
 
     std::vector<Car> cars_;
     TrafficJunctions junctions_;
+    std::vector<float> accel_, room_;  // each car's this step, kept to spare allocations
     std::vector<std::vector<std::size_t>> byLane_;  // car indices per lane, by s
     std::vector<int> filedLanes_;                   // the lanes with cars in byLane_
     Random random_;
