@@ -15,6 +15,7 @@ namespace bd {
 
 namespace {
 constexpr float kCameraPitchDegrees = 12;
+constexpr float kCameraClearance = 0.3f;
 // A step that gets the figure less than this share of the way it meant to go towards its
 // point means it stands against something: it stops walking there.
 constexpr float kLeastProgress = 0.05f;
@@ -130,8 +131,16 @@ Vec3 CharacterWalker::stepTo(Vec3 next) {
 void CharacterWalker::onLateUpdate() {
     if (!followCamera) return;
     const Quat heading = Quat::euler(0, object().rotation().yaw(), 0);
-    followCamera->setPosition(object().position() +
-                              heading.rotate({0, cameraHeight, -cameraDistance}));
+    // Kept on the figure's side of anything solid behind it (a bus, a wall), looking past its
+    // head rather than from inside the bus.
+    const Vec3 above = object().position() + Vec3{0, cameraHeight, 0};
+    const Vec3 back = heading.rotate({0, 0, -cameraDistance});
+    Vec3 at = above + back;
+    RaycastHit hit;
+    if (const PhysicsWorld* world = engine().findService<PhysicsWorld>();
+        world && world->raycast(above, back, cameraDistance, kAllLayers, hit))
+        at = above + back * (std::max(hit.distance - kCameraClearance, 0.0f) / cameraDistance);
+    followCamera->setPosition(at);
     followCamera->setRotation(heading * Quat::euler(kCameraPitchDegrees, 0, 0));
 }
 

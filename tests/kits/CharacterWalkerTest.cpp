@@ -115,5 +115,19 @@ TEST(WalkerAndBus, UnderThePlayersControlsItSlidesAlongTheBusAndWalksOutOfOneItS
     EXPECT_GT(walker->object().position().x, 1.6f);
 }
 
+TEST(WalkerAndBus, TheCameraBehindTheFigureStaysOutOfTheBusAtItsBack) {
+    Bay bay({1.7f, 0, 0});
+    SceneObject& camera = bay.engine.scenes().activeScene()->createRoot("camera");
+    bay.walker->followCamera = &camera;
+    bay.walker->object().setRotation(Quat::euler(0, 90, 0));  // its back to the bus
+    bay.host.runFrames(2);
+    EXPECT_GT(camera.position().x, 1.3f);
+    EXPECT_LT(camera.position().x, 1.7f);
+    // Facing the bus, the camera has open ground behind it and keeps its distance.
+    bay.walker->object().setRotation(Quat::euler(0, -90, 0));
+    bay.host.runFrames(2);
+    EXPECT_NEAR(camera.position().x, 1.7f + bay.walker->cameraDistance, 1e-3f);
+}
+
 }  // namespace
 }  // namespace bd::test
