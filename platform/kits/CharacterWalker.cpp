@@ -77,14 +77,24 @@ std::optional<WorldShape> CharacterWalker::shapeAt(Vec3 position) const {
 }
 
 // What solid the figure would newly walk into at `next`: the first such collider, or none.
-// Solids it already stands in never hold it back, so it can always walk out of them.
-const Collider* CharacterWalker::blockerAt(Vec3 next, const std::vector<Collider*>& already) const {
+// Solids it already stands in never hold it back, so it can always walk out of them; which
+// those are is asked only when something is in the way, and then once a step.
+const Collider* CharacterWalker::blockerAt(Vec3 next) {
     const std::optional<WorldShape> shape = shapeAt(next);
     if (!shape) return nullptr;
-    std::vector<Collider*> hits;
-    engine().service<PhysicsWorld>().overlapSolids(*shape, object().getComponent<Body>(), hits);
-    for (const Collider* c : hits) {
-        if (!contains(already, c)) return c;
+    PhysicsWorld& world = engine().service<PhysicsWorld>();
+    const Body* own = object().getComponent<Body>();
+    hits_.clear();
+    world.overlapSolids(*shape, own, hits_);
+    if (hits_.empty()) return nullptr;
+    if (!alreadyKnown_) {
+        alreadyKnown_ = true;
+        already_.clear();
+        if (const std::optional<WorldShape> now = shapeAt(object().position()))
+            world.overlapSolids(*now, own, already_);
+    }
+    for (const Collider* c : hits_) {
+        if (!contains(already_, c)) return c;
     }
     return nullptr;
 }
@@ -93,12 +103,9 @@ const Collider* CharacterWalker::blockerAt(Vec3 next, const std::vector<Collider
 // (a box's sides, or the world's axes for other shapes), or stands. Where it got to.
 Vec3 CharacterWalker::stepTo(Vec3 next) {
     const Vec3 here = object().position();
-    std::vector<Collider*> already;
-    if (const std::optional<WorldShape> shape = shapeAt(here))
-        engine().service<PhysicsWorld>().overlapSolids(*shape, object().getComponent<Body>(),
-                                                       already);
+    alreadyKnown_ = false;
     Vec3 to = next;
-    if (const Collider* blocker = blockerAt(next, already)) {
+    if (const Collider* blocker = blockerAt(next)) {
         Vec3 sides[2] = {{1, 0, 0}, {0, 0, 1}};
         if (const auto* box = dynamic_cast<const BoxCollider*>(blocker)) {
             const Quat turn = box->object().rotation();
@@ -114,7 +121,7 @@ Vec3 CharacterWalker::stepTo(Vec3 next) {
         if (along[1].length() > along[0].length()) std::swap(along[0], along[1]);
         to = here;
         for (const Vec3& slide : along) {
-            if (slide.length() > 1e-5f && !blockerAt(here + slide, already)) {
+            if (slide.length() > 1e-5f && !blockerAt(here + slide)) {
                 to = here + slide;
                 break;
             }

@@ -42,11 +42,14 @@ class CharacterWalker : public Behaviour {
   private:
     Vec3 stepTo(Vec3 next);
     std::optional<WorldShape> shapeAt(Vec3 position) const;
-    const Collider* blockerAt(Vec3 next, const std::vector<Collider*>& already) const;
+    const Collider* blockerAt(Vec3 next);
     void walkToDestination(float dt);
     void walkUnderControl(float dt);
 
     std::optional<Vec3> destination_;
+    // This step's overlap queries: what is at the place it steps to, and what it stands in.
+    std::vector<Collider*> hits_, already_;
+    bool alreadyKnown_ = false;
 };
 
 }  // namespace bd
