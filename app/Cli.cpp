@@ -22,8 +22,9 @@ namespace bd {
 namespace {
 constexpr const char* kUsage =
     "usage: busdrive [--data-dir DIR] [--trace OUT.jsonl] [--record FILE.scn]\n"
-    "                [--text | --window [WxH] | --fullscreen]\n"
-    "       busdrive run FILE... [--trace OUT.jsonl] [--data-dir DIR] [--quiet] [--window [WxH]]\n"
+    "                [--text | --window [WxH] | --fullscreen] [--mute]\n"
+    "       busdrive run FILE... [--trace OUT.jsonl] [--data-dir DIR] [--quiet]\n"
+    "                [--window [WxH] [--fast | --mute]]\n"
     "       busdrive --help | --version\n";
 
 constexpr const char* kAbout =
@@ -136,8 +137,11 @@ std::string parseArgs(std::vector<std::string> args, const std::string& version,
                  "show the scenarios in a window, frame by frame");
     app.add_flag("--fullscreen", parsed.fullscreen, "play in a window filling the screen");
     app.add_flag("--fast", parsed.windowSettings.fast,
-                 "with run --window: show a recording's frames as fast as the window draws,\n"
-                 "not at the real speed they were played");
+                 "with run --window: show the frames as fast as the window draws, unheard,\n"
+                 "not at the real speed they stand for");
+    app.add_flag("--mute", parsed.windowSettings.mute,
+                 "in a window: play without sound (as BUSDRIVE_MUTE=1 does); with run\n"
+                 "--window the frames then run as fast as the window draws");
 
     app.add_option("--record", records, "play: write the session as a scenario that replays it")
         ->type_name("FILE.scn")
@@ -181,6 +185,9 @@ std::string parseArgs(std::vector<std::string> args, const std::string& version,
         return "--text and a window cannot go together";
     if (parsed.windowSettings.fast && !(parsed.run && parsed.window))
         return "--fast is for run --window";
+    if (parsed.windowSettings.mute && (parsed.text || (parsed.run && !parsed.window)))
+        return "--mute is for a window";
+    if (muteFromEnvironment()) parsed.windowSettings.mute = true;
     if (parsed.fullscreen) parsed.window = parsed.windowSettings.fullscreen = true;
     return {};
 }
@@ -265,7 +272,11 @@ int runCli(const std::vector<std::string>& args, const GameSetup& game, const st
         std::unique_ptr<Display> display;
         if (parsed.window) {
             std::string problem;
-            display = openWatchWindow(parsed.windowSettings, problem);
+            // Clips are the same for every run: they are kept in the player's folder.
+            const std::filesystem::path sounds =
+                parsed.dataDir ? std::filesystem::path(*parsed.dataDir)
+                               : PreferenceStore::defaultDataFolder();
+            display = openWatchWindow(parsed.windowSettings, sounds, problem);
             if (!display) {
                 err << "busdrive: " << problem << '\n';
                 return kScenarioBad;

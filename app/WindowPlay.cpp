@@ -36,6 +36,11 @@ std::optional<WindowSettings> parseWindowSize(std::string_view text) {
     return s;
 }
 
+bool muteFromEnvironment() {
+    const char* v = std::getenv("BUSDRIVE_MUTE");
+    return v && *v && std::string_view(v) != "0";
+}
+
 bool displayPresent() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* v = std::getenv(name);
@@ -56,18 +61,12 @@ double steadySeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-class WindowDisplay : public Display {
+// Keeps frames to real time: each waits until the one before has had its real length. A
+// frame that drew late does not make the next ones rush to catch up.
+class RealPace {
   public:
-    // realSpeed: recorded frames are shown at the pace they were played (window play paces
-    // its own frames and leaves it off).
-    WindowDisplay(std::unique_ptr<window::GameWindow> w, bool realSpeed)
-        : window_(std::move(w)), realSpeed_(realSpeed) {}
-    void attach(Engine& engine) override { window_->attach(engine); }
-    void detach(Engine& engine) override { window_->detach(engine); }
-    void beforeRealFrame(double seconds) override {
-        if (!realSpeed_) return;
+    void keep(double seconds) {
         const double now = steadySeconds();
-        // A frame that drew late does not make the next ones rush to catch up.
         if (due_ > now) {
             std::this_thread::sleep_for(std::chrono::duration<double>(due_ - now));
         } else {
@@ -75,12 +74,68 @@ class WindowDisplay : public Display {
         }
         due_ += seconds;
     }
+
+  private:
+    double due_ = 0;
+};
+
+// A watched run heard: the window's render step, then the sound's update, each frame kept
+// to the real time it stands for, so the picture goes with the sound as in window play.
+class HeardFrames : public RenderStep {
+  public:
+    HeardFrames(Engine& engine, std::unique_ptr<AudioOutput> sound)
+        : engine_(engine), drawn_(engine.renderStep()), sound_(std::move(sound)) {
+        engine.setRenderStep(this);
+    }
+    void render() override {
+        if (drawn_) drawn_->render();
+        sound_->update();
+        pace_.keep(ticksToSeconds(engine_.clock().realStepTicks()));
+    }
+    // Before the run goes: the sound first, since it plays the run's sources.
+    void giveBack() {
+        sound_.reset();
+        engine_.setRenderStep(drawn_);
+    }
+
+  private:
+    Engine& engine_;
+    RenderStep* drawn_;
+    std::unique_ptr<AudioOutput> sound_;
+    RealPace pace_;
+};
+
+class WindowDisplay : public Display {
+  public:
+    // realSpeed: recorded frames are shown at the pace they were played (window play paces
+    // its own frames and leaves it off). soundFolder: each run attached is heard, with its
+    // clips kept there; empty for none.
+    WindowDisplay(std::unique_ptr<window::GameWindow> w, bool realSpeed,
+                  std::filesystem::path soundFolder = {})
+        : window_(std::move(w)), realSpeed_(realSpeed), soundFolder_(std::move(soundFolder)) {}
+    void attach(Engine& engine) override {
+        window_->attach(engine);
+        if (!soundFolder_.empty()) {
+            heard_ = std::make_unique<HeardFrames>(engine, openGameSound(engine, soundFolder_));
+        }
+    }
+    void detach(Engine& engine) override {
+        if (heard_) heard_->giveBack();
+        heard_.reset();
+        window_->detach(engine);
+    }
+    void beforeRealFrame(double seconds) override {
+        // A heard run keeps every frame to real time already.
+        if (realSpeed_ && !heard_) pace_.keep(seconds);
+    }
     window::GameWindow& window() { return *window_; }
 
   private:
     std::unique_ptr<window::GameWindow> window_;
     bool realSpeed_;
-    double due_ = 0;
+    std::filesystem::path soundFolder_;
+    std::unique_ptr<HeardFrames> heard_;
+    RealPace pace_;
 };
 
 window::GameWindowOptions windowOptions(const WindowSettings& s, bool realTime) {
@@ -95,11 +150,16 @@ window::GameWindowOptions windowOptions(const WindowSettings& s, bool realTime) 
 
 }  // namespace
 
-std::unique_ptr<Display> openWatchWindow(const WindowSettings& settings, std::string& error) {
+std::unique_ptr<Display> openWatchWindow(const WindowSettings& settings,
+                                         const std::filesystem::path& soundFolder,
+                                         std::string& error) {
     auto w = window::GameWindow::open(windowOptions(settings, false), error);
     if (!w) return nullptr;
     w->setTitle("busdrive (scenario run)");
-    return std::make_unique<WindowDisplay>(std::move(w), !settings.fast);
+    // Sound cannot be played faster than it is: a fast watch is silent.
+    const bool heard = !settings.mute && !settings.fast;
+    return std::make_unique<WindowDisplay>(std::move(w), !settings.fast,
+                                           heard ? soundFolder : std::filesystem::path());
 }
 
 bool playWindow(const GameSetup& game, const WindowPlayOptions& options, std::string& error) {
@@ -124,8 +184,8 @@ bool playWindow(const GameSetup& game, const WindowPlayOptions& options, std::st
     App& app = session.app();
     if (recorder) recorder->begin(app);
     app.start();
-    // Heard only here, where frames keep to real time as the sound does.
-    auto sound = openGameSound(app.engine(), options.dataFolder);
+    std::unique_ptr<AudioOutput> sound;
+    if (!options.window.mute) sound = openGameSound(app.engine(), options.dataFolder);
 
     window::FramePacer pacer(60);
     const std::string problem = app.storeProblem();
@@ -139,7 +199,7 @@ bool playWindow(const GameSetup& game, const WindowPlayOptions& options, std::st
     while (!w.closeRequested() && !app.engine().application().quitRequested()) {
         const double step = pacer.beginFrame(steadySeconds());
         app.frameOf(secondsToTicks(step > 0 ? step : pacer.period()));
-        sound->update();
+        if (sound) sound->update();
         if (input) input->afterFrame(app.engine(), step > 0 ? step : pacer.period(), w.iconified());
         // A recording that stopped says so where the player looks, once.
         if (recording && !recorder->recording()) {
@@ -147,9 +207,9 @@ bool playWindow(const GameSetup& game, const WindowPlayOptions& options, std::st
             w.setTitle(title());
         }
         if (w.iconified()) {
-            sound->setPaused(true);
+            if (sound) sound->setPaused(true);
             w.waitWhileIconified();
-            sound->setPaused(false);
+            if (sound) sound->setPaused(false);
             pacer.resume(steadySeconds());
             continue;
         }
@@ -167,7 +227,8 @@ bool windowPlayBuilt() {
     return false;
 }
 
-std::unique_ptr<Display> openWatchWindow(const WindowSettings&, std::string& error) {
+std::unique_ptr<Display> openWatchWindow(const WindowSettings&, const std::filesystem::path&,
+                                         std::string& error) {
     error = "this busdrive was built without window play (GLFW, libepoxy or OpenAL missing)";
     return nullptr;
 }

@@ -21,7 +21,12 @@ struct WindowSettings {
     // A watch window shows recorded frames as fast as it draws instead of at their real
     // speed.
     bool fast = false;
+    // No sound (`--mute`, or BUSDRIVE_MUTE in the environment).
+    bool mute = false;
 };
+
+// Whether the environment asks for no sound: BUSDRIVE_MUTE set to anything but "" or "0".
+bool muteFromEnvironment();
 
 // "WIDTHxHEIGHT" with sides from 1 to 16384, or nothing.
 std::optional<WindowSettings> parseWindowSize(std::string_view text);
@@ -31,9 +36,14 @@ bool windowPlayBuilt();
 // Whether there is a display to open a window on.
 bool displayPresent();
 
-// A window that shows the runs attached to it frame by frame, as fast as it draws, and
-// takes no input: `run --window`. Null, with the reason, where no window can open.
-std::unique_ptr<Display> openWatchWindow(const WindowSettings& settings, std::string& error);
+// A window that shows the runs attached to it frame by frame and takes no input:
+// `run --window`. Each run is heard as window play is, its clips kept in soundFolder's
+// cache, and its frames then keep to real time, as the sound does. Muted or `fast`, frames
+// run as fast as the window draws (a recording's at their real speed unless `fast`). Null,
+// with the reason, where no window can open.
+std::unique_ptr<Display> openWatchWindow(const WindowSettings& settings,
+                                         const std::filesystem::path& soundFolder,
+                                         std::string& error);
 
 struct WindowPlayOptions {
     std::filesystem::path dataFolder;

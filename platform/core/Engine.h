@@ -80,6 +80,7 @@ class Engine {
 
     void setPhysicsStep(PhysicsStep* step) { physics_ = step; }
     void setRenderStep(RenderStep* step) { renderer_ = step; }
+    RenderStep* renderStep() const { return renderer_; }
 
     // Loads scene 0 of the build list now, before the first frame.
     void start();

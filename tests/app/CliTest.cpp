@@ -82,6 +82,8 @@ TEST_F(Cli, BadArgumentsExitTwo) {
         {"--quiet", "unknown argument \"--quiet\""},
         {"--fast", "--fast is for run --window"},
         {"run x.scn --fast", "--fast is for run --window"},
+        {"run x.scn --mute", "--mute is for a window"},
+        {"--text --mute", "--mute is for a window"},
         {"run '" + folder.path().string() + "/missing.scn'", "cannot read the file"},
         // A folder reads as an empty script, which would pass.
         {"run '" + folder.path().string() + "'", "is a folder, not a scenario file"},

@@ -106,17 +106,8 @@ TEST_P(LoudMoment, TheMixCapturedFromTheOutputClipsOnlyWithoutItsHeadroomAndLimi
     ASSERT_GT(samples.size(), 44100u);  // at least half a second of stereo
     int atFullScale = 0;
     for (std::int16_t s : samples) atFullScale += s == 32767 || s == -32768;  // the writer's clamp
-    // The loud moment, wherever it falls in the capture (a slow window starts it late): the
-    // loudest quarter of a second.
-    const std::size_t window = 2 * 44100 / 4;
-    double loudest = 0;
-    for (std::size_t at = 0; at + window <= samples.size(); at += window / 2) {
-        double sum = 0;
-        for (std::size_t i = at; i < at + window; ++i)
-            sum += static_cast<double>(samples[i]) * samples[i];
-        loudest = std::max(loudest, std::sqrt(sum / static_cast<double>(window)));
-    }
-    EXPECT_GT(loudest, 2000.0) << "the mix is heard";
+    // The loud moment, wherever it falls in the capture.
+    EXPECT_GT(WaveCapture::loudestQuarterSecond(samples), 2000.0) << "the mix is heard";
     if (GetParam().clips) {
         EXPECT_GT(atFullScale, 0) << "the moment is loud enough to clip an unlimited mix";
     } else {
@@ -228,6 +219,47 @@ TEST(HeadlessSound, AScenarioRunWithoutAWindowOpensNoSoundDevice) {
                                 "/tests/scenarios/buschoice_city_take.scn --quiet";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(capture));
+}
+
+// `run --window` heard as window play is: the main menu's music in a watched scenario, its
+// frames kept to real time, captured from the real output; muted by the flag or the
+// environment, or watched fast, it opens no sound device at all.
+TEST(WatchedScenarioSound, AScenarioWatchedInAWindowIsHeardUnlessMutedOrFast) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    struct Case {
+        const char* args;
+        const char* env;
+        bool heard;
+    };
+    const Case cases[] = {{"", "", true},
+                          {"--mute", "", false},
+                          {"", "BUSDRIVE_MUTE=1 ", false},
+                          {"--fast", "", false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.args) + " " + c.env);
+        const auto folder = WaveCapture::folder() / ("watched-" + std::to_string(n++));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const auto capture = folder / "mix.wav";
+        const auto conf = folder / "alsoft.conf";
+        WaveCapture::writeConfiguration(conf, capture);
+        const auto scenario = folder / "menu.scn";
+        std::ofstream(scenario) << "start MainMenu\nwait 1.5\nexpect playing Sound\n";
+        const std::string command = std::string(c.env) + "ALSOFT_CONF=" + conf.string() +
+                                    " ALSOFT_DRIVERS=wave " + BUSDRIVE_EXE + " run --window 320x180 " +
+                                    c.args + " " + scenario.string() + " --quiet --data-dir " +
+                                    (folder / "data").string();
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        if (!c.heard) {
+            EXPECT_FALSE(std::filesystem::exists(capture));
+            continue;
+        }
+        const auto samples = WaveCapture::read(capture);
+        // 1.5 s of game time at one second a second: the device was open that long at least.
+        EXPECT_GT(samples.size(), static_cast<std::size_t>(2 * 44100 * 1.3));
+        EXPECT_GT(WaveCapture::loudestQuarterSecond(samples), 300.0) << "the menu music is heard";
+    }
 }
 
 // A bus on its own: the vehicle kit's player vehicle, with no body, driven by its speed.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -28,16 +30,35 @@ class WaveCapture {
         return dir;
     }
     static std::filesystem::path captureFile() { return folder() / "mix.wav"; }
-    // Writes the configuration and points the library at it; call before any device opens.
-    static std::filesystem::path configure() {
-        const auto conf = folder() / "alsoft.conf";
+    // A configuration that writes the mix to `capture`, 16-bit stereo at 44.1 kHz.
+    static void writeConfiguration(const std::filesystem::path& conf,
+                                   const std::filesystem::path& capture) {
         std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = stereo\n"
                                "sample-type = int16\nfrequency = 44100\n"
                                "[wave]\nfile = "
-                            << captureFile().string() << "\n";
+                            << capture.string() << "\n";
+    }
+    // Writes the configuration and points the library at it; call before any device opens.
+    static std::filesystem::path configure() {
+        const auto conf = folder() / "alsoft.conf";
+        writeConfiguration(conf, captureFile());
         ::setenv("ALSOFT_CONF", conf.c_str(), 1);
         ::setenv("ALSOFT_DRIVERS", "wave", 1);
         return conf;
+    }
+
+    // The RMS of the loudest quarter of a second of a capture, wherever it falls (a slow
+    // window starts the sound late).
+    static double loudestQuarterSecond(const std::vector<std::int16_t>& samples) {
+        const std::size_t window = 2 * 44100 / 4;
+        double loudest = 0;
+        for (std::size_t at = 0; at + window <= samples.size(); at += window / 2) {
+            double sum = 0;
+            for (std::size_t i = at; i < at + window; ++i)
+                sum += static_cast<double>(samples[i]) * samples[i];
+            loudest = std::max(loudest, std::sqrt(sum / static_cast<double>(window)));
+        }
+        return loudest;
     }
 
     // The interleaved 16-bit samples of a finished capture; empty when there is none.
