@@ -367,9 +367,17 @@ bool TrafficSystem::mayEnter(std::size_t index, double now) {
 void TrafficSystem::clearToEnter(double now, float dt) {
     for (std::size_t i = 0; i < cars_.size(); ++i) {
         Car& car = cars_[i];
-        if (car.move < 0 || car.cleared) continue;
+        if (car.move < 0) continue;
         const auto& list = byLane_[static_cast<std::size_t>(car.lane)];
-        if (list.empty() || list.back() != i) continue;  // only the first car of a lane asks
+        if (list.empty() || list.back() != i) {
+            // Only the first car of a lane asks. One that is no longer first (a car was put
+            // on the lane ahead of it) gives its way up: it cannot take it before the car
+            // ahead, which would wait for it.
+            car.cleared = car.asking = car.pastLight = false;
+            car.askedFor = 0;
+            continue;
+        }
+        if (car.cleared) continue;
         const float toEnd = toLaneEnd(car);
         if (!car.asking &&
             toEnd > car.speed * (car.speed / (2 * kAskBrake) + 0.5f) + kAskMargin)

@@ -11,12 +11,14 @@
 namespace bd::test {
 namespace {
 
-// A city level's own streets and lights, busy with cars around the bus standing in its bay:
-// the junctions the level's road network makes keep the cars apart and let every one go on.
+// A city level's own streets and lights, crowded with cars around the bus standing in its
+// bay (cars are put on lanes ahead of cars waiting at junctions, queues reach back over the
+// junction behind): the junctions keep the cars apart and let every one go on.
 TEST(CityTraffic, OnALevelsStreetsNoCarsOverlapAndNoneWaitsForGood) {
+    constexpr int kCars = 120;
     GamePlayRun run;
     run.startLevel(mode::City, 0);
-    run.engine.service<TrafficKit>().setCarLimit(50);
+    run.engine.service<TrafficKit>().setCarLimit(kCars);
     GameManager& gm = run.gm();
     gm.vihcleIndex = 0;
     gm.PickVihcles();
@@ -38,7 +40,7 @@ TEST(CityTraffic, OnALevelsStreetsNoCarsOverlapAndNoneWaitsForGood) {
             longestStand = std::max(longestStand, stood);
         }
     }
-    EXPECT_EQ(most, 50u);
+    EXPECT_EQ(most, static_cast<std::size_t>(kCars));
     EXPECT_EQ(overlapFrames, 0);
     EXPECT_LT(longestStand, 2 * TrafficLightCycle::kPeriod);
 }
