@@ -224,8 +224,9 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
     for (SceneObject* c : gm.comments) prompt(c, at(0.5f, 1, 0, -760, 700, 100));
     prompt(gm.txt, at(0.5f, 0, 0, 340, 700, 120));
 
-    dialog(gm.driverInstruction, 900, 420);
-    dialog(gm.pausePanel, 1100, 480);
+    // As tall as what they hold: a title over a row of buttons.
+    dialog(gm.driverInstruction, 900, 340);
+    dialog(gm.pausePanel, 1100, 360);
     dialog(gm.completePanel, 1100, 560);
     // The figure in the middle is the level's pay: say so above it.
     if (gm.coin.size() > 1 && gm.coin[1]) {
@@ -234,8 +235,8 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
         place(caption, Anchoring{0, 1, 1, 1, 0, 0, 0, 60});
         styleLabel(caption, kWhite);
     }
-    dialog(gm.failPanel, 1000, 480);
-    dialog(gm.watchAdPanel, 1000, 420);
+    dialog(gm.failPanel, 1000, 360);
+    dialog(gm.watchAdPanel, 1000, 360);
     if (SceneObject* fine = gm.finePanel) {
         // Under the top row of the interface, which a taller panel would run into.
         place(*fine, at(0.5f, 0.5f, 0, -160, 1200, 660));

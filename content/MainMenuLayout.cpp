@@ -206,7 +206,8 @@ void layOutProfile(MainMenuManager& menu) {
             setSprite(*b, p.sprite + std::to_string(i));
             cells.push_back(b);
         }
-        placeGrid(cells, p.columns, 200, 220, 30, 0, p.page == 5 ? 110 : 30);
+        // The companies' names are longer than the flags' and wrap: their cards are wider.
+        placeGrid(cells, p.columns, p.page == 5 ? 280 : 200, 220, 30, 0, p.page == 5 ? 110 : 30);
     }
     if (menu.Profile.size() > 5 && menu.Profile[5]) {
         placeAll(*menu.Profile[5], {{"Summary", at(0.5f, 0, 0, 200, 1000, 150)},

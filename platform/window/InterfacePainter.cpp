@@ -373,7 +373,7 @@ void InterfacePainter::Impl::drawWidget(const InterfaceLayout::Placed& p) {
 
     if (label && !label->text().empty() && !field) {
         Color c = label->color;
-        if (greyed) c = {0.35f, 0.35f, 0.35f, c.a};
+        if (greyed) c = {0.16f, 0.16f, 0.16f, c.a};  // dark enough to read on the grey
         UiRect box = r;
         if (button && image && !image->sprite.empty()) {
             if (pictureOnly) return;

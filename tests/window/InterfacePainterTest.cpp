@@ -1,6 +1,10 @@
 #include "platform/window/InterfacePainter.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "platform/sdk/FullScreenAd.h"
 #include "platform/sdk/MobileAds.h"
@@ -78,6 +82,21 @@ TEST_F(InterfacePainterTest, APressThatSlidesOffTheButtonDoesNotPressIt) {
 TEST_F(InterfacePainterTest, AGreyedButtonIsDrawnAndTakesNoPress) {
     button->interactable = false;
     frame();
+    // Its caption still reads against the grey: the text's darkest pixels and the button's
+    // usual colour differ by a contrast of at least 4.5 to 1.
+    const auto rgb = pixels();
+    std::vector<double> light;
+    for (int y = 300; y < 420; ++y) {
+        for (int x = 520; x < 760; ++x) {
+            const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+            double l = 0;
+            for (int k = 0; k < 3; ++k) l += std::pow(p[k] / 255.0, 2.2) * std::array{0.2126, 0.7152, 0.0722}[k];
+            light.push_back(l);
+        }
+    }
+    std::sort(light.begin(), light.end());
+    const double ink = light[light.size() / 100], ground = light[light.size() / 2];
+    EXPECT_GE((ground + 0.05) / (ink + 0.05), 4.5) << "ground " << ground << ", ink " << ink;
     tap(640, 360);
     EXPECT_EQ(clicks->presses, 0);
 }
