@@ -169,5 +169,35 @@ TEST(WalkerTest, WalksIntoTheZoneOfTheBusItHeadsFor) {
     }
 }
 
+// A bus the player drives stops at a parked bus as at a wall: one taken from its bay and
+// driven at the back of the next bay's bus, city and off-road.
+TEST(ParkedBusTest, TheBusAPlayerDrivesStopsAtAParkedBus) {
+    for (const int gameMode : {mode::City, mode::OffRoad}) {
+        SCOPED_TRACE(gameMode == mode::City ? "city" : "off-road");
+        GamePlayRun run;
+        run.store().setInt(keys::SelectedVehicle, 0);
+        run.startLevel(gameMode, 0);
+        GameManager& gm = run.gm();
+        gm.vihcleIndex = 0;
+        gm.PickVihcles();
+        run.host.runSeconds(4);
+        const SceneObject& parked = *(*run.parkedBuses(gameMode == mode::City)[1])[0];
+        SceneObject& bus = *gm.kivoCars[0];
+        auto* drive = bus.getComponent<VehicleController>();
+        ASSERT_NE(drive, nullptr);
+        // 20 m behind the next bus, facing it.
+        bus.setPosition(parked.position() + parked.rotation().rotate({0, 0, -20}));
+        bus.setRotation(parked.rotation());
+        drive->throttleInput = 1;
+        run.host.runSeconds(10);
+        const float along = Vec3::dot(bus.position() - parked.position(),
+                                      parked.rotation().rotate({0, 0, 1}));
+        EXPECT_TRUE(drive->blocked());
+        // Its front (6 m ahead of its middle) stops at the parked bus's back (6 m behind).
+        EXPECT_LE(along + 6, -6 + 0.05f);
+        EXPECT_GT(along + 6, -6 - 1.5f);
+    }
+}
+
 }  // namespace
 }  // namespace bd::test
