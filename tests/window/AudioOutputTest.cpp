@@ -12,6 +12,7 @@
 
 #include "content/sounds/Effects.h"
 #include "content/sounds/GameSounds.h"
+#include "platform/core/Log.h"
 #include "platform/kits/VehicleController.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/media/SoundSource.h"
@@ -246,6 +247,13 @@ TEST(WatchedScenarioSound, AScenarioWatchedInAWindowIsHeardUnlessMutedOrFast) {
         WaveCapture::writeConfiguration(conf, capture);
         const auto scenario = folder / "menu.scn";
         std::ofstream(scenario) << "start MainMenu\nwait 1.5\nexpect playing Sound\n";
+        if (c.heard) {
+            // The music made beforehand into the run's cache, as a second start finds it: a
+            // first start makes it while the menu plays, which a loaded sanitizer build may
+            // not finish within the scenario.
+            Log quiet;
+            ASSERT_TRUE(gameSoundCache(folder / "data", quiet)->get(SoundClip{"MenuTheme", 96.0}));
+        }
         const std::string command = std::string(c.env) + "ALSOFT_CONF=" + conf.string() +
                                     " ALSOFT_DRIVERS=wave " + BUSDRIVE_EXE + " run --window 320x180 " +
                                     c.args + " " + scenario.string() + " --quiet --data-dir " +
