@@ -137,11 +137,11 @@ std::string parseArgs(std::vector<std::string> args, const std::string& version,
                  "show the scenarios in a window, frame by frame");
     app.add_flag("--fullscreen", parsed.fullscreen, "play in a window filling the screen");
     app.add_flag("--fast", parsed.windowSettings.fast,
-                 "with run --window: show the frames as fast as the window draws, unheard,\n"
-                 "not at the real speed they stand for");
+                 "with run --window: every frame as fast as the window draws and\n"
+                 "unheard, not at the real speed it stands for");
     app.add_flag("--mute", parsed.windowSettings.mute,
-                 "in a window: play without sound (as BUSDRIVE_MUTE=1 does); with run\n"
-                 "--window the frames then run as fast as the window draws");
+                 "in a window: no sound (as BUSDRIVE_MUTE=1); with run --window a\n"
+                 "script's frames then run as fast as the window draws");
 
     app.add_option("--record", records, "play: write the session as a scenario that replays it")
         ->type_name("FILE.scn")

@@ -115,9 +115,10 @@ class WindowDisplay : public Display {
         : window_(std::move(w)), realSpeed_(realSpeed), soundFolder_(std::move(soundFolder)) {}
     void attach(Engine& engine) override {
         window_->attach(engine);
-        if (!soundFolder_.empty()) {
-            heard_ = std::make_unique<HeardFrames>(engine, openGameSound(engine, soundFolder_));
-        }
+        if (soundFolder_.empty()) return;
+        // Without a sound card (one warning) nothing is heard: the frames run as when muted.
+        auto sound = openGameSound(engine, soundFolder_);
+        if (sound->isOpen()) heard_ = std::make_unique<HeardFrames>(engine, std::move(sound));
     }
     void detach(Engine& engine) override {
         if (heard_) heard_->giveBack();
