@@ -346,9 +346,11 @@ bool TrafficSystem::mayEnter(std::size_t index, double now) {
             way = other.move;
             progress = other.s - laneLength(other.lane);
             if (!other.cleared) {
-                // Not yet cleared: only an oncoming car going straight on, that would be
-                // here within the gap, holds up a car turning across its way.
+                // Not yet cleared: only an oncoming car going straight on, first on its
+                // lane and here within the gap, holds up a car turning across its way.
+                const auto& itsLane = byLane_[static_cast<std::size_t>(other.lane)];
                 if (!patient || mine.straight || !junctions_.move(way).straight ||
+                    other.lane == car.lane || itsLane.empty() || itsLane.back() != j ||
                     other.speed < kComingSpeed ||
                     lightAhead(other, now).gap < kFree ||
                     toLaneEnd(other) > other.speed * kGapSeconds)
