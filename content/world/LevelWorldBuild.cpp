@@ -86,6 +86,8 @@ void addPlanned(SceneObject& world, const WorldPlan& plan, WorldLooks& looks, bo
     for (const Placed& s : plan.shelters) addShelter(shelters, s, looks);
     SceneObject& rocks = addObject(world, "Rocks");
     for (const Placed& r : plan.rocks) addRock(rocks, r, looks);
+    SceneObject& loose = addObject(world, "LooseProps");
+    for (const Placed& l : plan.looseProps) addLooseProp(loose, l, looks);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/media/Light.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/LooseBody.h"
 
 namespace bd {
 
@@ -145,6 +146,43 @@ void addRock(SceneObject& parent, const Placed& at, WorldLooks& looks) {
     SceneObject& o = addObject(parent, "Rock", at.position, at.yaw);
     addShape(o, Kind::Sphere, at.size, looks.palette().rock, {0, at.size.y * 0.35f, 0});
     addSolid(o, {0, at.size.y * 0.35f, 0}, at.size * 0.8f);
+}
+
+SceneObject& addLooseProp(SceneObject& parent, const Placed& at, WorldLooks& looks) {
+    const auto& p = looks.palette();
+    SceneObject& o = addObject(parent, at.variant == kLooseCone  ? "Cone"
+                                       : at.variant == kLooseBin ? "Bin"
+                                                                 : "Barrier",
+                               at.position, at.yaw);
+    const Vec3 s = at.size;
+    o.addComponent<BoxCollider>(Vec3{0, s.y / 2, 0}, s);
+    auto& body = o.addComponent<LooseBody>();
+    if (at.variant == kLooseCone) {
+        body.mass = 4;
+        addShape(o, Kind::Box, {s.x, 0.04f, s.z}, p.cone, {0, 0.02f, 0});
+        addShape(o, Kind::Cylinder, {s.x * 0.7f, 0.3f, s.z * 0.7f}, p.cone, {0, 0.19f, 0});
+        addShape(o, Kind::Cylinder, {s.x * 0.5f, 0.12f, s.z * 0.5f}, p.marking, {0, 0.4f, 0});
+        addShape(o, Kind::Cylinder, {s.x * 0.32f, 0.24f, s.z * 0.32f}, p.cone, {0, 0.58f, 0});
+    } else if (at.variant == kLooseBin) {
+        body.mass = 15;
+        addShape(o, Kind::Box, {s.x - 0.04f, s.y - 0.07f, s.z - 0.04f}, p.bin, {0, (s.y - 0.07f) / 2, 0});
+        addShape(o, Kind::Box, {s.x, 0.07f, s.z}, p.bin, {0, s.y - 0.035f, 0});
+        addShape(o, Kind::Box, {s.x * 0.9f, 0.18f, 0.18f}, p.tyre, {0, 0.09f, -s.z / 2 + 0.09f});
+    } else {
+        body.mass = 12;
+        for (const float side : {-1.0f, 1.0f}) {
+            addShape(o, Kind::Box, {0.08f, 0.04f, s.z}, p.darkMetal, {side * (s.x / 2 - 0.1f), 0.02f, 0});
+            addShape(o, Kind::Box, {0.06f, s.y - 0.05f, 0.06f}, p.metal,
+                     {side * (s.x / 2 - 0.1f), (s.y - 0.05f) / 2 + 0.04f, 0});
+        }
+        // The board in red and white bands.
+        for (int band = 0; band < 4; ++band) {
+            const float w = (s.x - 0.1f) / 4;
+            addShape(o, Kind::Box, {w, 0.25f, 0.04f}, band % 2 == 0 ? p.cone : p.marking,
+                     {-s.x / 2 + 0.05f + w * (static_cast<float>(band) + 0.5f), s.y - 0.2f, 0});
+        }
+    }
+    return o;
 }
 
 }  // namespace bd

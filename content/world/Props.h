@@ -15,7 +15,7 @@ struct Placed;
 
 // The pieces the worlds are made of, each built from its plan entry under a parent.
 // Shelters, rocks and trees off the road get a static box collider (no body), so a bus
-// cannot drive through them. In a city the pavements and blocks are solid instead (see
+// cannot drive through them; cones, bins and barriers are loose bodies it knocks away. In a city the pavements and blocks are solid instead (see
 // LevelWorldBuild.cpp): what stands on them needs no collider of its own.
 
 VisualShape& addShape(SceneObject& o, VisualShape::Kind kind, Vec3 size, Material* material,
@@ -34,5 +34,8 @@ void addTree(SceneObject& parent, const Placed& at, WorldLooks& looks, bool soli
 void addParkedCar(SceneObject& parent, const Placed& at, WorldLooks& looks);
 void addShelter(SceneObject& parent, const Placed& at, WorldLooks& looks);
 void addRock(SceneObject& parent, const Placed& at, WorldLooks& looks);
+// A cone, a bin or a barrier (the plan's variant): a loose body that a bus knocks away.
+// Everything it shows hangs on its own object, so it all tumbles together.
+SceneObject& addLooseProp(SceneObject& parent, const Placed& at, WorldLooks& looks);
 
 }  // namespace bd

@@ -71,6 +71,8 @@ void WorldLooks::makePalette(Scene& scene) {
     p.signAmber = make("SignalAmber", {0.5f, 0.35f, 0.05f, 1});
     p.signGreen = make("SignalGreen", {0.05f, 0.4f, 0.1f, 1});
     p.sign = make("StopSign", {0.95f, 0.8f, 0.1f, 1});
+    p.cone = make("ConeOrange", {0.95f, 0.35f, 0.05f, 1});
+    p.bin = make("BinGreen", {0.12f, 0.3f, 0.18f, 1});
 }
 
 void WorldLooks::addNightLit(VisualShape& shape, Color glow) {

@@ -53,6 +53,8 @@ class WorldLooks : public Behaviour {
         Material* signAmber = nullptr;
         Material* signGreen = nullptr;
         Material* sign = nullptr;
+        Material* cone = nullptr;     // traffic cones and the red of barriers
+        Material* bin = nullptr;
         std::array<Material*, 4> parkedBuses{};
     };
 

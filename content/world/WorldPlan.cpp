@@ -200,16 +200,28 @@ bool laneOnRoute(const Lane& lane, const std::vector<Vec3>& route) {
     return false;
 }
 
+// The kerb at the right of a lane: places along it (from the lane's start) and aside of it
+// (positive onto the pavement, negative onto the road).
+struct Kerb {
+    explicit Kerb(const Lane& lane)
+        : dir((lane.to - lane.from).normalized()),
+          right(rightOf(dir)),
+          start(lane.from + right * (lane.width / 2)),
+          length(Vec3::distance(lane.from, lane.to)),
+          yaw(yawOf(dir)) {}
+    Vec3 at(float along, float aside) const { return start + dir * along + right * aside; }
+    Vec3 dir, right, start;
+    float length, yaw;
+};
+
 // Lamps, trees and parked cars on the pavement at the right of each lane.
 void cityPavements(const LevelLayout& level, const RoadNetwork& net,
                    const std::vector<KeepClear>& zones, WorldRandom& rng, WorldPlan& plan) {
     for (const Lane& lane : net.lanes) {
-        const Vec3 dir = (lane.to - lane.from).normalized();
-        const Vec3 right = rightOf(dir);
-        const float length = Vec3::distance(lane.from, lane.to);
-        const Vec3 kerb = lane.from + right * (lane.width / 2);
-        const float yaw = yawOf(dir);
-        auto at = [&](float along, float aside) { return kerb + dir * along + right * aside; };
+        const Kerb kerb(lane);
+        const Vec3 right = kerb.right;
+        const float length = kerb.length, yaw = kerb.yaw;
+        auto at = [&](float along, float aside) { return kerb.at(along, aside); };
         for (float s = 12; s < length - 6; s += 50) {
             const Vec3 p = at(s, 4.0f);
             if (!inKeepClear(zones, p, 2)) plan.streetLights.push_back({p, yawOf(right * -1), {0.3f, 7, 0.3f}, 0});
@@ -226,6 +238,38 @@ void cityPavements(const LevelLayout& level, const RoadNetwork& net,
             const Vec3 p = at(s, 1.1f);
             if (inKeepClear(zones, p, 4)) continue;
             plan.parkedCars.push_back({p, yaw, {1.8f, 1.5f, 4.3f}, rng.below(6)});
+        }
+    }
+}
+
+// On the road at the kerbs of the streets the route does not use, so that the route's own
+// kerbs stay free and traffic (at the lane's centre) passes them: now and then roadworks
+// (a barrier and a row of cones), now and then bins put out. Drawn from a generator of
+// their own, so that the rest of the world stays as it was.
+void cityLooseProps(const LevelLayout& level, const RoadNetwork& net,
+                    const std::vector<KeepClear>& zones, WorldPlan& plan) {
+    WorldRandom rng(worldSeed(level) ^ 0x9e3779b97f4a7c15ull);
+    for (const Lane& lane : net.lanes) {
+        if (laneOnRoute(lane, level.route)) continue;
+        const Kerb kerb(lane);
+        const float yaw = kerb.yaw;
+        auto at = [&](float along, float aside) { return kerb.at(along, aside); };
+        for (float s = 14; s < kerb.length - 14; s += 40) {
+            const float pick = rng.range(0, 1);
+            if (pick < 0.07f) {
+                // Roadworks: a barrier across the kerb side, cones trailing behind it.
+                if (inKeepClear(zones, at(s, -0.7f), 6)) continue;
+                plan.looseProps.push_back({at(s, -0.55f), yaw + 90, {1.6f, 1.0f, 0.3f}, kLooseBarrier});
+                for (int c = 1; c <= 3; ++c)
+                    plan.looseProps.push_back({at(s - 2.5f * static_cast<float>(c), -0.5f), yaw,
+                                               {0.4f, 0.7f, 0.4f}, kLooseCone});
+            } else if (pick < 0.14f) {
+                if (inKeepClear(zones, at(s, -0.5f), 4)) continue;
+                for (int b = 0; b < 2; ++b)
+                    plan.looseProps.push_back({at(s + 0.8f * static_cast<float>(b), -0.4f),
+                                               yaw + rng.range(-10, 10), {0.6f, 1.05f, 0.7f},
+                                               kLooseBin});
+            }
         }
     }
 }
@@ -285,6 +329,7 @@ WorldPlan planCityWorld(const LevelLayout& level, const RoadNetwork& net) {
     const RoutePath road(level.route);
     const RoutePath::Pose shelter = besideRoute(road.at(road.length() - 8), 5.4f);
     plan.shelters.push_back({shelter.position, shelter.yaw, {1.6f, 2.7f, 4}, 1});
+    cityLooseProps(level, net, zones, plan);
     return plan;
 }
 
@@ -369,6 +414,14 @@ WorldPlan planOffRoadWorld(const LevelLayout& level, const RoadNetwork& net) {
     const RoutePath road(level.route);
     const RoutePath::Pose shelter = besideRoute(road.at(road.length() - 8), 5.0f);
     plan.shelters.push_back({shelter.position, shelter.yaw, {1.6f, 2.7f, 4}, 1});
+    // Cones mark both edges of the track where it leaves the depot.
+    for (float s = 8; s <= 56 && s < road.length() - 20; s += 12) {
+        for (const float side : {-1.0f, 1.0f}) {
+            const RoutePath::Pose edge = besideRoute(road.at(s), side * (road::kTrackWidth / 2 + 0.4f));
+            if (inKeepClear(zones, edge.position, 1) || inFail(edge.position, 2)) continue;
+            plan.looseProps.push_back({edge.position, edge.yaw, {0.4f, 0.7f, 0.4f}, kLooseCone});
+        }
+    }
     return plan;
 }
 

@@ -45,6 +45,9 @@ struct WorldPlan {
     std::vector<Placed> shelters;
     std::vector<Placed> rocks;
     std::vector<Placed> pools;  // water or mud over the failure zones, variant 1 = mud
+    // Light things on the road that a bus knocks away (see kLooseCone ...): roadworks
+    // and bins at the kerbs of the streets the route does not use, cones along the track.
+    std::vector<Placed> looseProps;
     // City: each block from kerb to kerb, one solid box to bumper height (the buildings,
     // pavements and what stands on them are drawn; the block is what a bus bumps into).
     std::vector<Placed> blocks;
@@ -54,6 +57,9 @@ struct WorldPlan {
     std::vector<Placed> blockCores;
     Terrain terrain;            // off-road only
 };
+
+// What a loose prop is (its variant).
+inline constexpr int kLooseCone = 0, kLooseBin = 1, kLooseBarrier = 2;
 
 // The seed of a level's world: from its row, so the same row gives the same world.
 std::uint64_t worldSeed(const LevelLayout& level);

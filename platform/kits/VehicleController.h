@@ -41,6 +41,8 @@ class VehicleController : public Behaviour {
     LayerMask groundMask = kAllLayers;
     // The lowest part of the solid box that meets obstacles: below it is ground for the axles.
     float groundClearance = 0.4f;
+    // Kilograms (a loaded city bus): what the loose things it knocks away weigh against.
+    float mass = 12000;
     // Light objects switched on and off with the headlights; either may be none.
     SceneObject* lowBeamHeadlights = nullptr;
     SceneObject* highBeamHeadlights = nullptr;
@@ -105,6 +107,7 @@ class VehicleController : public Behaviour {
     void gather(Body* body, Vec3 position, Quat rotation);
     bool clearAt(Body* body, Vec3 position, Quat rotation);
     void keepTouching();
+    void pushLoose(Vec3& velocity);
     bool slideAlong(Body* body, Vec3& velocity, float& yaw, float pitch, Vec3& next, float dt);
     void followGround(Vec3& position, float& pitch, float dt);
     Vec3 steerAlongRoute(float dt, float& stepSpeed);

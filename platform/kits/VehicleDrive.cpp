@@ -11,6 +11,7 @@
 #include "platform/kits/VehicleKit.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/LooseBody.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace bd {
@@ -123,10 +124,12 @@ void VehicleController::driveFree(float dt, Body* body) {
         keepTouching();
         setSpeedMs(0);
         velocity = {};
+        pushLoose(velocity);
         move(body, velocity, dt);
         return;
     }
     keepTouching();
+    pushLoose(velocity);
     const Quat turned = Quat::euler(-pitch, yaw, 0);
     pitch_ = pitch;
     slopeSine_ = std::sin(pitch_ / kDegreesPerRadian);
@@ -153,8 +156,16 @@ void VehicleController::followGround(Vec3& position, float& pitch, float dt) {
     for (int axle = 0; axle < 2; ++axle) {
         const Vec3 at = position + forward * (axle == 0 ? half : -half);
         RaycastHit hit;
-        found[axle] = world.raycast({at.x, position.y + groundReachUp, at.z}, {0, -1, 0}, reach,
-                                    groundMask, hit);
+        Vec3 from{at.x, position.y + groundReachUp, at.z};
+        float left = reach;
+        found[axle] = world.raycast(from, {0, -1, 0}, left, groundMask, hit);
+        // The wheels roll over a knocked cone: loose things are not ground. A ray does not
+        // see the box it starts inside, so the next cast starts just within this one.
+        for (int k = 0; found[axle] && hit.collider->looseBody() && k < 4; ++k) {
+            left -= hit.distance + 1e-4f;
+            from.y = hit.point.y - 1e-4f;
+            found[axle] = left > 0 && world.raycast(from, {0, -1, 0}, left, groundMask, hit);
+        }
         heights[axle] = hit.point.y;
     }
     if (!found[0] && !found[1]) return;
@@ -201,31 +212,6 @@ void VehicleController::gather(Body* body, Vec3 position, Quat rotation) {
     }
 }
 
-namespace {
-// The outward normal, flat on the ground, of the face of a collider's shape that the point
-// stands in front of: of a box the side face the point lies furthest outside of, of a
-// sphere the direction from its centre. None when the point is at the centre.
-Vec3 faceNormal(const WorldShape& shape, Vec3 point) {
-    if (const WorldSphere* sphere = std::get_if<WorldSphere>(&shape))
-        return flatOf(point - sphere->center).normalized();
-    const WorldBox& box = std::get<WorldBox>(shape);
-    const Vec3 d = point - box.center;
-    Vec3 normal;
-    float furthest = -std::numeric_limits<float>::infinity();
-    for (int i = 0; i < 3; ++i) {
-        const Vec3 side = flatOf(box.axes[i]);
-        if (side.length() < 0.5f) continue;  // the top and bottom faces
-        const float along = Vec3::dot(d, box.axes[i]);
-        const float outside = std::fabs(along) - box.half[i];
-        if (outside > furthest) {
-            furthest = outside;
-            normal = side.normalized() * (along < 0 ? -1.0f : 1.0f);
-        }
-    }
-    return normal;
-}
-}  // namespace
-
 // The pose is allowed unless the vehicle's box would newly overlap a solid collider of
 // something else or one of the kit's obstacles, or would go on into one it already
 // touches: what it touches (it stopped against it, was placed there, or pushed) holds it
@@ -238,9 +224,11 @@ bool VehicleController::clearAt(Body* body, Vec3 position, Quat rotation) {
     const Vec3 here = object().position();
     const Vec3 step = flatOf(position - here);
     for (Collider* c : scratch_) {
+        // Loose things (cones, bins) are knocked away, not driven into: see pushLoose.
+        if (c->looseBody()) continue;
         const bool touched = std::any_of(touching_.begin(), touching_.end(),
                                          [c](const Handle<Collider>& t) { return t.get() == c; });
-        if (!touched || Vec3::dot(step, faceNormal(c->placedShape(), here)) < 0)
+        if (!touched || Vec3::dot(step, flatFaceNormal(c->placedShape(), here)) < 0)
             blockers_.push_back(c);
     }
     blockedByObstacle_ =
@@ -258,6 +246,34 @@ void VehicleController::keepTouching() {
     touchingObstacles_.swap(obstacleScratch_);
 }
 
+// The loose things the box overlaps where it goes are knocked out of its way: each takes
+// the impulse of the bumper's face meeting it (the face its centre lies in front of, at
+// least at the height of the bumper's lower edge, so a cone topples away) and the vehicle
+// loses that impulse over its own mass, which for a cone against a bus is next to nothing.
+void VehicleController::pushLoose(Vec3& velocity) {
+    if (std::none_of(scratch_.begin(), scratch_.end(), [](Collider* c) { return c->looseBody(); }))
+        return;
+    BoxCollider* box = solidBox();
+    if (!box) return;
+    const float bumper = object().position().y + groundClearance + 0.05f;
+    Vec3 lost;
+    for (Collider* c : scratch_) {
+        LooseBody* loose = c->looseBody();
+        if (!loose) continue;
+        const Vec3 centre = loose->centreOfMass();
+        const Vec3 normal = flatFaceNormal(box->placedShape(), centre);
+        const Aabb& bounds = c->placedBounds();
+        const Vec3 point{centre.x, std::clamp(bumper, centre.y, std::max(centre.y, bounds.max.y)),
+                         centre.z};
+        lost += loose->hitBy(velocity, mass, normal, point);
+    }
+    if (lost == Vec3{} || !(mass > 0)) return;
+    const Vec3 forward = object().rotation().rotate({0, 0, 1});
+    const Vec3 change = flatOf(lost) * (-1 / mass);
+    velocity += change;
+    setSpeedMs(speed_ + Vec3::dot(change, flatOf(forward).normalized()));
+}
+
 // A blocked step keeps the part of its motion along the faces it would have driven into and
 // drops the part into them, so a glancing hit deflects the vehicle along a wall or a kerb at
 // speed * cos(angle of the hit) and the heading turns along the face. A hit squarer than
@@ -270,12 +286,12 @@ bool VehicleController::slideAlong(Body* body, Vec3& velocity, float& yaw, float
     Vec3 along = flatOf(velocity);
     const float full = along.length();
     for (Collider* c : blockers_) {
-        const Vec3 n = faceNormal(c->placedShape(), here);
+        const Vec3 n = flatFaceNormal(c->placedShape(), here);
         const float into = Vec3::dot(along, n);
         if (into < 0) along = along - n * into;
     }
     for (Collider* c : blockers_) {
-        if (Vec3::dot(along, faceNormal(c->placedShape(), here)) < -1e-4f) return false;
+        if (Vec3::dot(along, flatFaceNormal(c->placedShape(), here)) < -1e-4f) return false;
     }
     const float slide = along.length();
     if (slide < kStanding || slide < full * kSquareHit) return false;

@@ -29,11 +29,17 @@ const WorldShape& Collider::placedShape() const {
     return placedShape_;
 }
 
+// An object's chain of parents never changes, so the answer stands until a body comes or
+// goes anywhere in the world.
 Body* Collider::attachedBody() const {
-    for (const SceneObject* o = &object(); o; o = o->parent()) {
-        if (Body* body = o->getComponent<Body>()) return body;
+    if (world_ && bodyEpoch_ == world_->bodyEpoch()) return body_;
+    Body* found = nullptr;
+    for (const SceneObject* o = &object(); o && !found; o = o->parent()) found = o->getComponent<Body>();
+    if (world_) {
+        body_ = found;
+        bodyEpoch_ = world_->bodyEpoch();
     }
-    return nullptr;
+    return found;
 }
 
 bool Collider::participates() const {

@@ -9,6 +9,7 @@
 namespace bd {
 
 class Body;
+class LooseBody;
 class PhysicsWorld;
 
 // Which of the 32 collider layers a ray cast sees: bit n stands for layer n.
@@ -49,6 +50,10 @@ class Collider : public Component {
     // Whether the local shape differs from the one the kept world shape was made from.
     bool localShapeChanged() const { return !placed_ || !(localShape() == placedLocal_); }
 
+    // The loose body this collider is the box of, if any: such a collider never takes part
+    // in trigger events, and a vehicle pushes it instead of stopping at it.
+    LooseBody* looseBody() const { return loose_; }
+
   protected:
     // The local description the world shape is made from (centre, then size or radius).
     struct LocalShape {
@@ -62,14 +67,18 @@ class Collider : public Component {
 
   private:
     friend class PhysicsWorld;
+    friend class LooseBody;
 
     PhysicsWorld* world_ = nullptr;
+    LooseBody* loose_ = nullptr;
     std::uint64_t id_ = 0;  // registration order: the order of trigger events
     std::size_t slot_ = 0;
     bool enabled_ = true;
     bool warnedLayer_ = false;
     bool warnedPose_ = false;
 
+    mutable Body* body_ = nullptr;  // attachedBody() as of the world's body epoch below
+    mutable std::uint64_t bodyEpoch_ = ~std::uint64_t{0};
     mutable bool placed_ = false;
     mutable std::uint64_t placedStamp_ = 0;
     mutable LocalShape placedLocal_;

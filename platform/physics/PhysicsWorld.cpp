@@ -9,6 +9,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/LooseBody.h"
 #include "platform/physics/TriggerDelivery.h"
 
 namespace bd {
@@ -21,6 +22,7 @@ PhysicsWorld::~PhysicsWorld() {
     // Objects normally go before the engine's services; any still here must not call back.
     for (Collider* c : colliders_) c->world_ = nullptr;
     for (Body* b : bodies_) b->world_ = nullptr;
+    for (LooseBody* l : awakeLoose_) l->world_ = nullptr;
     engine_.setPhysicsStep(nullptr);
 }
 
@@ -52,6 +54,7 @@ void PhysicsWorld::add(Body& body) {
     body.world_ = this;
     body.slot_ = bodies_.size();
     bodies_.push_back(&body);
+    ++bodyEpoch_;
     ++version_;
 }
 
@@ -61,6 +64,22 @@ void PhysicsWorld::remove(Body& body) {
     last->slot_ = body.slot_;
     bodies_.pop_back();
     body.world_ = nullptr;
+    ++bodyEpoch_;
+    ++version_;
+}
+
+void PhysicsWorld::wake(LooseBody& loose) {
+    if (loose.world_ == this) return;
+    loose.world_ = this;
+    awakeLoose_.push_back(&loose);
+    // Its collider leaves the fixed ones for the moving ones until it rests again.
+    ++version_;
+}
+
+void PhysicsWorld::remove(LooseBody& loose) {
+    if (loose.world_ != this) return;
+    std::erase(awakeLoose_, &loose);
+    loose.world_ = nullptr;
     ++version_;
 }
 
@@ -79,6 +98,18 @@ void PhysicsWorld::moveBodies(float dt) {
     for (Body* b : bodies_) {
         if (b->object().activeInHierarchy()) b->integrate(dt);
     }
+    // Loose things that were pushed, in the order they were woken; one that comes to rest
+    // goes back among the fixed colliders. Few are ever awake at once.
+    for (std::size_t i = 0; i < awakeLoose_.size();) {
+        LooseBody* l = awakeLoose_[i];
+        if (!l->object().activeInHierarchy() || l->advance(*this, dt)) {
+            ++i;
+            continue;
+        }
+        awakeLoose_.erase(awakeLoose_.begin() + static_cast<std::ptrdiff_t>(i));
+        l->world_ = nullptr;
+        ++version_;
+    }
 }
 
 // What takes part changes when objects are switched on and off, marked for destruction, or
@@ -86,6 +117,7 @@ void PhysicsWorld::moveBodies(float dt) {
 void PhysicsWorld::refreshParticipants() const {
     const std::uint64_t structure = engine_.structureVersion();
     if (structure == seenStructure_ && version_ == seenVersion_) return;
+
     seenStructure_ = structure;
     seenVersion_ = version_;
     participants_.clear();
@@ -94,36 +126,42 @@ void PhysicsWorld::refreshParticipants() const {
     }
 }
 
-void PhysicsWorld::gatherCandidates() {
+// Splits what takes part into the moving colliders (a body, or a loose body awake) and the
+// fixed ones. Most switches (panels, figures) change no fixed collider: the grid then stands.
+void PhysicsWorld::partition() const {
     refreshParticipants();
-    // Ray casts refresh the list too; the grids must follow whichever did.
-    if (seenStructure_ != sortedStructure_ || seenVersion_ != sortedVersion_) {
-        // Most switches (panels, figures) change no fixed collider: the grid then stands.
-        moving_.clear();
-        fixedIds_.clear();
-        for (const Participant& p : participants_) {
-            if (p.body) {
-                moving_.push_back(p);
-            } else {
-                fixedIds_.push_back(p.collider->id_);
-            }
-        }
-        const bool same = fixedIds_.size() == fixed_.size() &&
-                          std::equal(fixedIds_.begin(), fixedIds_.end(), fixed_.begin(),
-                                     [](std::uint64_t id, const Fixed& f) { return id == f.id; });
-        sortedStructure_ = seenStructure_;
-        sortedVersion_ = seenVersion_;
-        if (!same) {
-            fixedDirty_ = true;
-            fixed_.clear();
-            for (const Participant& p : participants_) {
-                if (p.body) continue;
-                fixed_.push_back({p.collider, p.collider->placedBounds(), p.collider->isTrigger,
-                                  p.collider->id_});
-                p.collider->object().watchPose();
-            }
+    if (seenStructure_ == sortedStructure_ && seenVersion_ == sortedVersion_) return;
+    auto moves = [](const Participant& p) {
+        return p.body || (p.collider->loose_ && p.collider->loose_->awake());
+    };
+    moving_.clear();
+    fixedIds_.clear();
+    for (const Participant& p : participants_) {
+        if (moves(p)) {
+            moving_.push_back(p);
+        } else {
+            fixedIds_.push_back(p.collider->id_);
         }
     }
+    const bool same = fixedIds_.size() == fixed_.size() &&
+                      std::equal(fixedIds_.begin(), fixedIds_.end(), fixed_.begin(),
+                                 [](std::uint64_t id, const Fixed& f) { return id == f.id; });
+    sortedStructure_ = seenStructure_;
+    sortedVersion_ = seenVersion_;
+    if (same) return;
+    fixedDirty_ = true;
+    fixed_.clear();
+    for (const Participant& p : participants_) {
+        if (moves(p)) continue;
+        fixed_.push_back({p.collider, p.collider->placedBounds(), p.collider->isTrigger,
+                          p.collider->id_});
+        p.collider->object().watchPose();
+    }
+}
+
+void PhysicsWorld::gatherCandidates() {
+    // Ray casts partition too; the grids follow whichever did.
+    partition();
     movers_.clear();
     for (const Participant& p : moving_) {
         const Aabb& bounds = p.collider->placedBounds();
@@ -245,7 +283,9 @@ void PhysicsWorld::FixedGrid::forRange(const Aabb& near, F visit) const {
 void PhysicsWorld::meet(const Candidate& a, const Candidate& b) {
     // Colliders of one body never meet each other.
     if (!(a.collider->isTrigger || b.collider->isTrigger) || a.body == b.body) return;
-    if (!a.bounds.overlaps(b.bounds) || !overlaps(*a.shape, *b.shape)) return;
+    if (!a.bounds.overlaps(b.bounds)) return;
+    // Loose things never enter volumes.
+    if (a.collider->loose_ || b.collider->loose_ || !overlaps(*a.shape, *b.shape)) return;
     const bool aFirst = a.collider->id_ < b.collider->id_;
     const Candidate& low = aFirst ? a : b;
     const Candidate& high = aFirst ? b : a;
@@ -331,13 +371,13 @@ bool PhysicsWorld::sortedFresh() const {
 // are all visited.
 template <class F>
 void PhysicsWorld::visitNear(const Aabb& near, F visit) const {
-    refreshParticipants();
+    partition();
     if (!sortedFresh()) {
         for (const Participant& p : participants_) visit(*p.collider, p.body, nullptr);
         return;
     }
     fixedAll_.forRange(near, [&](const Candidate& c) { visit(*c.collider, nullptr, &c); });
-    for (const Candidate& m : movers_) visit(*m.collider, m.body, nullptr);
+    for (const Participant& m : moving_) visit(*m.collider, m.body, nullptr);
 }
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,

@@ -14,6 +14,7 @@
 namespace bd {
 
 class Body;
+class LooseBody;
 
 // The engine's physics: moves the bodies once per game step, then finds the trigger pairs
 // that began or ended and tells the behaviours on both sides, after the step and in the
@@ -52,6 +53,13 @@ class PhysicsWorld : public PhysicsStep {
     void remove(Body& body);
     // A collider was switched on or off: what takes part is looked at again.
     void noteChange() { ++version_; }
+    // A loose body was pushed: it moves with the bodies until it comes to rest. And one
+    // that goes away.
+    void wake(LooseBody& loose);
+    void remove(LooseBody& loose);
+    std::size_t awakeLooseCount() const { return awakeLoose_.size(); }
+    // Grows whenever a body comes or goes.
+    std::uint64_t bodyEpoch() const { return bodyEpoch_; }
 
     // A collider taking part in this step, placed in the world.
     struct Candidate {
@@ -78,6 +86,7 @@ class PhysicsWorld : public PhysicsStep {
 
     void moveBodies(float dt);
     void refreshParticipants() const;
+    void partition() const;
     void gatherCandidates();
     void sortFixed();
     void findOverlaps();
@@ -108,7 +117,9 @@ class PhysicsWorld : public PhysicsStep {
     Engine& engine_;
     std::vector<Collider*> colliders_;
     std::vector<Body*> bodies_;
+    std::vector<LooseBody*> awakeLoose_;  // in the order they were woken
     std::uint64_t nextId_ = 1;
+    std::uint64_t bodyEpoch_ = 0;
     std::vector<Pair> pairs_;  // overlapping trigger pairs after the last step, sorted
 
     std::uint64_t version_ = 0;  // grows with every registration and switch
@@ -132,18 +143,18 @@ class PhysicsWorld : public PhysicsStep {
         bool trigger;
         std::uint64_t id;
     };
-    std::vector<std::uint64_t> fixedIds_;
+    mutable std::vector<std::uint64_t> fixedIds_;
     static constexpr std::size_t kFixedChecksPerStep = 16;
     void checkFixed(Fixed& f);
-    std::vector<Fixed> fixed_;
-    std::vector<Participant> moving_;
+    mutable std::vector<Fixed> fixed_;
+    mutable std::vector<Participant> moving_;
     std::uint64_t seenPoseWrites_ = ~std::uint64_t{0};
     std::size_t nextCheck_ = 0;
     std::vector<Candidate> movers_;
     FixedGrid fixedTriggers_;
     FixedGrid fixedAll_;
-    std::uint64_t sortedStructure_ = ~std::uint64_t{0}, sortedVersion_ = ~std::uint64_t{0};
-    bool fixedDirty_ = true;
+    mutable std::uint64_t sortedStructure_ = ~std::uint64_t{0}, sortedVersion_ = ~std::uint64_t{0};
+    mutable bool fixedDirty_ = true;
 
     // Scratch kept between steps so that a step allocates nothing once warmed up.
     std::vector<Pair> overlaps_;

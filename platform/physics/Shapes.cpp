@@ -181,4 +181,25 @@ std::optional<RayContact> intersectRay(const WorldShape& shape, Vec3 origin, Vec
     return rayBox(std::get<WorldBox>(shape), origin, direction, maxDistance);
 }
 
+Vec3 flatFaceNormal(const WorldShape& shape, Vec3 point) {
+    auto flat = [](Vec3 v) { return Vec3{v.x, 0, v.z}; };
+    if (const WorldSphere* sphere = std::get_if<WorldSphere>(&shape))
+        return flat(point - sphere->center).normalized();
+    const WorldBox& box = std::get<WorldBox>(shape);
+    const Vec3 d = point - box.center;
+    Vec3 normal;
+    float furthest = -std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 side = flat(box.axes[i]);
+        if (side.length() < 0.5f) continue;  // the top and bottom faces
+        const float along = Vec3::dot(d, box.axes[i]);
+        const float outside = std::fabs(along) - box.half[i];
+        if (outside > furthest) {
+            furthest = outside;
+            normal = side.normalized() * (along < 0 ? -1.0f : 1.0f);
+        }
+    }
+    return normal;
+}
+
 }  // namespace bd

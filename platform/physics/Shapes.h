@@ -43,6 +43,12 @@ bool isFinite(const Aabb& box);
 // Touching counts as overlapping. Box against box is an exact separating-axis test.
 bool overlaps(const WorldShape& a, const WorldShape& b);
 
+// The outward normal, flat on the ground plan, of the face of a shape that a point stands in
+// front of: of a box the side face the point lies furthest outside of (top and bottom do
+// not count), of a sphere the direction from its centre. None when the point is at the
+// centre.
+Vec3 flatFaceNormal(const WorldShape& shape, Vec3 point);
+
 struct RayContact {
     float distance = 0;
     Vec3 normal;

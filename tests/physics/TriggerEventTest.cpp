@@ -220,6 +220,29 @@ TEST_F(TriggerEventTest, DisabledBehavioursHearAndABodysObjectHearsForItsChildCo
                                "zone:enter:sensor", "sensor:enter:zone", "bus:enter:zone"}));
 }
 
+// Which body a collider belongs to is kept between steps: a body that comes or goes while
+// the game runs must still be seen by the colliders below it.
+TEST_F(TriggerEventTest, ABodyAddedOrDestroyedDuringPlayIsSeenByTheCollidersBelowIt) {
+    load([&](Scene& s) {
+        addZone(journal, s.createRoot("zone"), {0, 0, 0});
+        auto& crate = s.createRoot("crate");
+        crate.addChild("box").addComponent<BoxCollider>();
+    });
+    step();
+    EXPECT_TRUE(take().empty());  // no body: a fixed box never meets a fixed volume
+
+    SceneObject& carrier = object("crate").addChild("carrier");
+    carrier.addComponent<Body>();  // a body on a sibling carries nothing
+    step();
+    EXPECT_TRUE(take().empty());
+    object("crate").addComponent<Body>();
+    step();
+    EXPECT_EQ(take(), (Journal{"zone:enter:box"}));
+    object("box").setPosition({5, 0, 0});
+    step();
+    EXPECT_EQ(take(), (Journal{"zone:exit:box"}));
+}
+
 TEST_F(TriggerEventTest, AHookThatSwitchesItsObjectOffSilencesTheBehavioursAfterIt) {
     load([&](Scene& s) {
         auto& zone = s.createRoot("zone");

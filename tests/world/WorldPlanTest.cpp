@@ -9,6 +9,7 @@
 #include "content/RouteGeometry.h"
 #include "content/world/RoadNetwork.h"
 #include "content/world/WorldPlan.h"
+#include "platform/kits/TrafficSystem.h"
 
 namespace bd::test {
 namespace {
@@ -129,7 +130,7 @@ TEST(LevelWorlds, NothingStandsOnTheRoute) {
     auto check = [](const Level& l) {
         const WorldPlan& p = l.plan;
         for (const auto* list : {&p.streetLights, &p.trafficLights, &p.trees, &p.parkedCars,
-                                 &p.shelters, &p.rocks}) {
+                                 &p.shelters, &p.rocks, &p.looseProps}) {
             for (const Placed& thing : *list) {
                 const float radius = std::max(thing.size.x, thing.size.z) / 2;
                 EXPECT_GT(distanceToRoute(l.row.route, thing.position), kBusHalfWidth + radius + 0.3f)
@@ -157,6 +158,32 @@ TEST(CityWorld, ParkedCarsAndLampsKeepToThePavements) {
         // A shelter at each bay and one at the stop.
         EXPECT_EQ(l.plan.shelters.size(), 5u);
     }
+}
+
+// Cones, bins and barriers stand on the road where a bus can reach them (outside every
+// block's solid) but beside the lanes' centres, where traffic passes them by.
+TEST(LevelWorlds, LoosePropsStandOnTheRoadOutOfTheTrafficsWay) {
+    auto check = [](const Level& l, bool city) {
+        EXPECT_FALSE(l.plan.looseProps.empty()) << l.row.name;
+        for (const Placed& thing : l.plan.looseProps) {
+            EXPECT_TRUE(l.net.onRoad(thing.position, city ? 0.0f : 1.0f)) << l.row.name;
+            for (const Placed& b : l.plan.blocks)
+                EXPECT_GT(distanceToFootprint(b, thing.position), 0) << l.row.name;
+            const float yaw = thing.yaw / kDegreesPerRadian;
+            const Vec3 x{std::cos(yaw), 0, -std::sin(yaw)}, z{std::sin(yaw), 0, std::cos(yaw)};
+            for (const float i : {-0.5f, 0.5f}) {
+                for (const float k : {-0.5f, 0.5f}) {
+                    const Vec3 corner = thing.position + x * (i * thing.size.x) + z * (k * thing.size.z);
+                    for (const Lane& lane : l.net.lanes)
+                        EXPECT_GT(distanceToRoute({lane.from, lane.to}, corner),
+                                  TrafficSystem::kCarWidth / 2 + 0.1f)
+                            << l.row.name << " at " << corner.x << ", " << corner.z;
+                }
+            }
+        }
+    };
+    for (const Level& l : cityLevels()) check(l, true);
+    for (const Level& l : offRoadLevels()) check(l, false);
 }
 
 TEST(CityWorld, BlockSolidsHoldWhatStandsOnThePavementsAndKeepOffTheRoute) {
