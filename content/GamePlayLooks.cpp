@@ -11,6 +11,7 @@
 #include "content/world/WorldLooks.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/kits/VehicleController.h"
 #include "platform/media/AnimationController.h"
 #include "platform/media/Material.h"
 #include "platform/media/ParticleEffect.h"
@@ -26,6 +27,8 @@ using Kind = VisualShape::Kind;
 constexpr Color kHeadlightGlow{1.0f, 0.95f, 0.8f, 1};
 constexpr Color kTailGlow{0.9f, 0.1f, 0.05f, 1};
 constexpr Color kCabinGlow{0.7f, 0.75f, 0.7f, 1};
+// What the headlights' pool adds to the road it lies on (half of it, being see-through).
+constexpr Color kBeamPoolGlow{0.95f, 0.82f, 0.55f, 1};
 constexpr Vec3 kBusSize{2.55f, 3.0f, 12};
 
 // A bus's look in its own frame (the door on the right, the front at +Z). `paint` colours
@@ -48,15 +51,42 @@ void dressBus(SceneObject& bus, Material* paint, WorldLooks& looks, bool drivabl
             {0, 0.25f, kBusSize.z / 2 + 0.02f});
     addPart(body, "RearWindow", Kind::Box, {kBusSize.x - 0.4f, 0.8f, 0.08f}, p.glass,
             {0, 0.55f, -kBusSize.z / 2 - 0.02f});
+    // Head and tail lamps glow while the bus's lights are on (its low-beam object carries
+    // the switch); a parked bus's stay dark.
+    const auto* controller = bus.getComponent<VehicleController>();
+    SceneObject* beam = drivable && controller ? controller->lowBeamHeadlights : nullptr;
+    LampSwitch* lamps = beam ? &beam->addComponent<LampSwitch>() : nullptr;
     for (float side : {-1.0f, 1.0f}) {
         SceneObject& head = addPart(body, side < 0 ? "HeadlightLeft" : "HeadlightRight", Kind::Box,
                                     {0.45f, 0.22f, 0.06f}, p.lamp,
                                     {side * 0.9f, -0.85f, kBusSize.z / 2 + 0.03f});
-        looks.addNightLit(*head.getComponent<VisualShape>(), kHeadlightGlow);
         SceneObject& tail = addPart(body, side < 0 ? "TailLightLeft" : "TailLightRight",
                                     Kind::Box, {0.3f, 0.3f, 0.06f}, p.signRed,
                                     {side * 1.0f, -0.7f, -kBusSize.z / 2 - 0.03f});
-        looks.addNightLit(*tail.getComponent<VisualShape>(), kTailGlow);
+        if (!lamps) continue;
+        lamps->lamps.push_back({head.getComponent<VisualShape>(), kHeadlightGlow});
+        lamps->lamps.push_back({tail.getComponent<VisualShape>(), kTailGlow});
+    }
+    // At night the beams light the road ahead: a pool lying on the road in the bus's frame
+    // under each beam object (which stands at the front, about 1 m up), the dipped beam's
+    // brighter near the bus, the main beam's reaching far enough to show beyond the bus
+    // from the chase camera.
+    const struct {
+        SceneObject* beam;
+        const char* name;
+        Vec3 size;
+        float ahead;  // metres from the bus's centre to the pool's
+    } pools[] = {{beam, "BeamPoolNear", {9, 0.02f, 26}, 17},
+                 {controller && drivable ? controller->highBeamHeadlights : nullptr, "BeamPool",
+                  {7, 0.02f, 80}, 50}};
+    for (const auto& pool : pools) {
+        if (!pool.beam) continue;
+        const Vec3 at = pool.beam->localPosition();
+        SceneObject& o = addPart(*pool.beam, pool.name, Kind::Cylinder, pool.size, p.beamPool,
+                                 {0, 0.05f - at.y, pool.ahead - at.z});
+        auto& shape = *o.getComponent<VisualShape>();
+        shape.emission = kBeamPoolGlow;
+        looks.addNightShape(shape);
     }
     addPart(body, "Destination", Kind::Box, {1.6f, 0.3f, 0.05f}, p.lamp,
             {0, 1.05f, kBusSize.z / 2 + 0.04f});

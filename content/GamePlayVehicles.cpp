@@ -121,10 +121,24 @@ SceneObject& addBus(GamePlayBuild& build, SceneObject& parent, int b) {
     // The route markers speak to the bus that drives through them.
     bus.addComponent<BusPlayer>();
     auto& controller = bus.addComponent<VehicleController>();
-    SceneObject& low = addInactive(bus, "LowBeam", {0, 1, 6.1f});
-    low.addComponent<Light>().intensity = 0.6f;
-    SceneObject& high = addInactive(bus, "HighBeam", {0, 1.2f, 6.1f});
-    high.addComponent<Light>().intensity = 1.0f;
+    // Spots along the road ahead: the dipped beam tilted down onto it, the main beam
+    // reaching further. Each hangs on a child turned towards where it shines, so that what
+    // the looks hang on the beam objects stays in the bus's frame.
+    auto beam = [&](const char* name, float height, float tilt, float range, float angle,
+                    float intensity) -> SceneObject& {
+        SceneObject& o = addInactive(bus, name, {0, height, 6.1f});
+        SceneObject& aim = addObject(o, "Aim");
+        aim.setLocalRotation(Quat::euler(tilt, 0, 0));
+        auto& light = aim.addComponent<Light>();
+        light.type = Light::Type::Spot;
+        light.color = {1.0f, 0.93f, 0.8f, 1};
+        light.range = range;
+        light.spotAngle = angle;
+        light.intensity = intensity;
+        return o;
+    };
+    SceneObject& low = beam("LowBeam", 1, 7, 30, 70, 1.6f);
+    SceneObject& high = beam("HighBeam", 1.2f, 2, 60, 35, 1.2f);
     controller.lowBeamHeadlights = &low;
     controller.highBeamHeadlights = &high;
     return bus;

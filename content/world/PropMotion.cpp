@@ -86,6 +86,25 @@ Sequence CameraFlash::fade() {
     flashing_ = false;
 }
 
+void LampSwitch::light(bool on) {
+    for (const Lamp& lamp : lamps) {
+        if (lamp.shape) lamp.shape->emission = on ? lamp.glow : Color{0, 0, 0, 1};
+    }
+}
+
+void LampSwitch::onEnable() {
+    light(true);
+}
+
+void LampSwitch::onDisable() {
+    light(false);
+}
+
+const TypeInfo& LampSwitch::typeInfo() const {
+    static const TypeInfo info = TypeBuilder<LampSwitch>("LampSwitch").build();
+    return info;
+}
+
 const TypeInfo& CameraFlash::typeInfo() const {
     static const TypeInfo info =
         TypeBuilder<CameraFlash>("CameraFlash").field("seconds", &CameraFlash::seconds).build();

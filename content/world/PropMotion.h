@@ -82,6 +82,25 @@ class CameraFlash : public Behaviour {
     bool flashing_ = false;
 };
 
+// Lights a vehicle's lamps while its object is on: it sits on the bus's low-beam object,
+// which the headlights switch, so the head and tail lamps glow exactly while the lights are
+// on and cost nothing otherwise. The lamps stay on the body (which leans in a corner).
+class LampSwitch : public Behaviour {
+  public:
+    struct Lamp {
+        VisualShape* shape = nullptr;
+        Color glow;
+    };
+    std::vector<Lamp> lamps;  // the vehicle's own shapes: they go with it
+
+    void onEnable() override;
+    void onDisable() override;
+    const TypeInfo& typeInfo() const override;
+
+  private:
+    void light(bool on);
+};
+
 // The lamps of a level's traffic lights, showing the phase the traffic kit runs
 // (`trafficLightColour` at the game's time): the lit lamp glows, the others stand dim. It
 // sits on the level's street furniture, so only the level being played pays for it, and

@@ -73,6 +73,8 @@ void WorldLooks::makePalette(Scene& scene) {
     p.sign = make("StopSign", {0.95f, 0.8f, 0.1f, 1});
     p.cone = make("ConeOrange", {0.95f, 0.35f, 0.05f, 1});
     p.bin = make("BinGreen", {0.12f, 0.3f, 0.18f, 1});
+    // Its colour is what it shows; the weather leaves it alone (it shows at night only).
+    p.beamPool = &scene.makeAsset<Material>("WorldBeamPool", Color{0, 0, 0, 0.5f});
 }
 
 void WorldLooks::addNightLit(VisualShape& shape, Color glow) {
@@ -95,6 +97,11 @@ void WorldLooks::addNightShaded(VisualShape& shape) {
 void WorldLooks::addNightLight(Light& light) {
     nightLights_.push_back(light.handleAs<Light>());
     light.setEnabled(current_ == WeatherShow::Night);
+}
+
+void WorldLooks::addNightShape(VisualShape& shape) {
+    nightShapes_.push_back(shape.handleAs<VisualShape>());
+    shape.setEnabled(current_ == WeatherShow::Night);
 }
 
 void WorldLooks::addSnowMarks(WheelSnowMarks& marks) {
@@ -133,6 +140,9 @@ void WorldLooks::show(WeatherShow weather) {
     }
     for (auto& light : nightLights_) {
         if (Light* l = light.get()) l->setEnabled(night);
+    }
+    for (auto& shape : nightShapes_) {
+        if (VisualShape* s = shape.get()) s->setEnabled(night);
     }
     for (auto& shape : nightShaded_) {
         if (VisualShape* s = shape.get()) s->tint = shadeFor(weather);

@@ -55,6 +55,7 @@ class WorldLooks : public Behaviour {
         Material* sign = nullptr;
         Material* cone = nullptr;     // traffic cones and the red of barriers
         Material* bin = nullptr;
+        Material* beamPool = nullptr;  // see-through: the headlights' pool on the road
         std::array<Material*, 4> parkedBuses{};
     };
 
@@ -69,6 +70,8 @@ class WorldLooks : public Behaviour {
     void addNightShaded(VisualShape& shape);
     // A light that shines at night only (street lamps).
     void addNightLight(Light& light);
+    // A shape drawn at night only (the pool of a bus's headlights on the road).
+    void addNightShape(VisualShape& shape);
     // The buses' snow tracks are drawn in snow only.
     void addSnowMarks(WheelSnowMarks& marks);
 
@@ -88,6 +91,7 @@ class WorldLooks : public Behaviour {
     std::vector<Handle<WheelSnowMarks>> snowMarks_;
     std::vector<Handle<Light>> nightLights_;
     std::vector<Handle<VisualShape>> nightShaded_;
+    std::vector<Handle<VisualShape>> nightShapes_;
     WeatherShow current_ = WeatherShow::Clear;
 };
 

@@ -79,7 +79,7 @@ class BusWorld {
 class LooseBodyTest : public ::testing::Test, public BusWorld {};
 
 // Light things go flying and the bus barely notices; a lamp post is no light thing.
-TEST_F(LooseBodyTest, ABusKnocksLightThingsAwayAndStopsAtAPost) {
+TEST(LooseBodyHits, ABusKnocksLightThingsAwayAndStopsAtAPost) {
     struct Case {
         const char* name;
         Vec3 size;
@@ -197,7 +197,7 @@ TEST_F(LooseBodyTest, AWallSendsAPushedBinBack) {
 }
 
 // The same hit gives the same tumble, to the bit.
-TEST_F(LooseBodyTest, AKnockIsDeterministic) {
+TEST(LooseBodyHits, AKnockIsDeterministic) {
     auto run = [](Vec3& at, Quat& pose) {
         BusWorld t;
         LooseBody* cone = nullptr;

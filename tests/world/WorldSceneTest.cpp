@@ -10,6 +10,7 @@
 #include "content/world/PropMotion.h"
 #include "platform/core/Engine.h"
 #include "platform/kits/TrafficNetwork.h"
+#include "platform/kits/VehicleController.h"
 #include "platform/media/AnimationController.h"
 #include "platform/media/Light.h"
 #include "platform/media/Material.h"
@@ -131,6 +132,52 @@ TEST(LevelWorldScene, TheWeatherShowsOnTheWorld) {
     EXPECT_EQ(ground.material->color, grass);
     EXPECT_EQ(paint.tint, (Color{1, 1, 1, 1}));
     EXPECT_FALSE(marks->enabled());
+}
+
+// The lamps glow with the lights, whatever the weather; the beams' pool lies on the road at
+// night only, and only while the lights are on.
+TEST(LevelWorldScene, ABussLampsGlowWithItsLightsAndItsBeamsLightTheRoadAtNight) {
+    GamePlayRun run;
+    run.startLevel(mode::City, 0);
+    run.seconds(0.1);
+    GameManager& gm = run.gm();
+    SceneObject& bus = *gm.kivoCars[0];
+    bus.setActive(true);
+    auto& controller = *bus.getComponent<VehicleController>();
+    VisualShape& head = *bus.findDescendant("HeadlightLeft")->getComponent<VisualShape>();
+    VisualShape& tail = *bus.findDescendant("TailLightRight")->getComponent<VisualShape>();
+    std::vector<VisualShape*> pools;
+    for (const char* name : {"BeamPoolNear", "BeamPool"})
+        pools.push_back(bus.findDescendant(name)->getComponent<VisualShape>());
+    auto poolsShow = [&] {
+        for (const VisualShape* p : pools) {
+            if (!p->enabled || !p->object().activeInHierarchy()) return false;
+        }
+        return true;
+    };
+    auto lights = [&](bool on) {
+        controller.setLowBeamHeadlights(on);
+        controller.setHighBeamHeadlights(on);
+        run.seconds(0.1);
+    };
+
+    gm.Night();
+    run.seconds(0.1);
+    EXPECT_TRUE(isBlack(head.emission));  // night alone lights no lamp
+    EXPECT_TRUE(isBlack(tail.emission));
+    EXPECT_FALSE(poolsShow());
+    lights(true);
+    EXPECT_FALSE(isBlack(head.emission));
+    EXPECT_GT(tail.emission.r, 3 * tail.emission.g);  // red
+    EXPECT_TRUE(poolsShow());
+    gm.Day();
+    EXPECT_FALSE(isBlack(head.emission));
+    EXPECT_FALSE(poolsShow());
+    gm.Night();
+    lights(false);
+    EXPECT_TRUE(isBlack(head.emission));
+    EXPECT_TRUE(isBlack(tail.emission));
+    EXPECT_FALSE(poolsShow());
 }
 
 TEST(LevelWorldScene, ADoorOpensAndClosesWithItsAnimation) {
