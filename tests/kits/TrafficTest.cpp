@@ -362,6 +362,51 @@ TEST(TrafficJunction, ACarTurningAcrossWaitsForAGapInTheOncomingTraffic) {
     }
 }
 
+TEST(TrafficJunction, ACarStillInTheJunctionWhenTheLightsChangeIsLetOut) {
+    Engine engine;
+    HeadlessHost host(engine, 60);
+    TrafficSystem* traffic = nullptr;
+    SceneObject* bus = nullptr;
+    engine.scenes().addToBuild("Roads", [&](Scene& s) {
+        // The bus stands just past the junction on the lane going north: a car that follows
+        // it across stops with its back still in the junction.
+        bus = &s.createRoot("bus");
+        bus->setPosition({1.8f, 0, 8.5f});
+        bus->addComponent<VehicleController>();
+        traffic = &s.createRoot("TrafficSpawnedVehicles").addComponent<TrafficSystem>();
+        TrafficNetwork net = crossroads(200, true);
+        net.lanes[InNorth].next = {OutNorth};
+        net.lanes[InEast].next = {OutEast};  // straight across the first car's way
+        traffic->network = net;
+        traffic->maxCars = 2;
+        traffic->removeRadius = 5000;
+    });
+    engine.start();
+    ASSERT_TRUE(traffic->addCar(InNorth, 200 - 3, 0));  // green until 16 s
+    ASSERT_TRUE(traffic->addCar(InEast, 200 - 3, 0));   // red until 21 s
+    bool overlapped = false;
+    auto run = [&](double seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+            host.runFrames(1);
+            overlapped = overlapped || anyCarsOverlap(*traffic);
+        }
+    };
+    run(30);
+    ASSERT_EQ(traffic->carCount(), 2u);
+    const auto& inside = traffic->cars()[0];
+    const auto& waiting = traffic->cars()[1];
+    EXPECT_EQ(inside.lane, OutNorth);
+    EXPECT_GE(inside.crossing, 0) << "the first car is still in the junction";
+    EXPECT_EQ(waiting.lane, InEast) << "its light is green, but the junction is not clear";
+    EXPECT_LT(waiting.speed, 0.05f);
+    // The bus drives off: the first car gets out, then the other goes across before its
+    // light turns amber at 37 s.
+    bus->setPosition({60, 0, 60});
+    run(6.5);
+    EXPECT_EQ(traffic->cars()[1].lane, OutEast);
+    EXPECT_FALSE(overlapped);
+}
+
 TEST(TrafficJunctions, WaysAcrossFollowTheLanesAndKnowWhichCross) {
     TrafficJunctions j;
     j.build(crossroads(100, false), TrafficSystem::kCarLength, TrafficSystem::kCarWidth);
