@@ -168,7 +168,7 @@ void buildCharacterSelectionScene(Scene& scene) {
     drive.object().getComponent<Image>()->color = {0.25f, 0.75f, 0.35f, 1};
     place(drive.object(), at(0.5f, 0, 0, 120, 480, 140));
     place(button(canvas, "BackButton", "Back", selection, "Back").object(),
-          at(0, 1, 150, -300, 220, 100));
+          at(0, 1, 150, -300, 220, kFinger));
     // Last, so that it covers the buttons while the gameplay scene is on its way.
     selection.loading = &buildLoadingCover(canvas, "loading");
 }

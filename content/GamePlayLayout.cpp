@@ -88,19 +88,20 @@ void drivingControls(GameManager& gm) {
 void hud(GameManager& gm) {
     SceneObject& ui = *gm.kivoUI;
     place(ui, filling());
+    // Every button a finger's width (kFinger) at least, a little apart.
     placeAll(ui, {{"KMHtext", at(0.5f, 0, 0, 120, 200, 200)},
-                  {"PauseButton", at(1, 1, -80, -300, 120, 120)},
-                  {"OptionsPanel", at(0.5f, 1, 0, -300, 720, 110)},
-                  {"ControlChangeButton", at(1, 1, -220, -300, 110, 110)},
+                  {"PauseButton", at(1, 1, -87, -300, kFinger, kFinger)},
+                  {"OptionsPanel", at(0.5f, 1, 0, -300, 740, kFinger + 14)},
+                  {"ControlChangeButton", at(1, 1, -227, -300, kFinger, kFinger)},
                   // Both buttons of a switch stay up, so each has a place of its own.
-                  {"SoundOnButton", at(1, 1, -480, -300, 110, 110)},
-                  {"SoundOffButton", at(1, 1, -350, -300, 110, 110)},
-                  {"HeadLightOnButton", at(0, 1, 590, -420, 100, 100)},
-                  {"HeadLightOffButton", at(0, 1, 710, -420, 100, 100)},
-                  {"ViewButton", at(0, 1, 470, -420, 100, 100)},
-                  {"LeftMirrorButton", at(0, 1, 110, -420, 100, 100)},
-                  {"RightMirrorButton", at(0, 1, 230, -420, 100, 100)},
-                  {"InteriorMirrorButton", at(0, 1, 350, -420, 100, 100)}});
+                  {"SoundOnButton", at(1, 1, -507, -300, kFinger, kFinger)},
+                  {"SoundOffButton", at(1, 1, -367, -300, kFinger, kFinger)},
+                  {"LeftMirrorButton", at(0, 1, 113, -444, kFinger, kFinger)},
+                  {"RightMirrorButton", at(0, 1, 253, -444, kFinger, kFinger)},
+                  {"InteriorMirrorButton", at(0, 1, 393, -444, kFinger, kFinger)},
+                  {"ViewButton", at(0, 1, 533, -444, kFinger, kFinger)},
+                  {"HeadLightOnButton", at(0, 1, 673, -444, kFinger, kFinger)},
+                  {"HeadLightOffButton", at(0, 1, 813, -444, kFinger, kFinger)}});
     if (SceneObject* kmh = find(ui, "KMHtext")) {
         setSprite(*kmh, "speedometer");
         styleLabel(*kmh, kWhite);
@@ -119,25 +120,24 @@ void hud(GameManager& gm) {
     for (int h = 0; h < 3; ++h) {
         if (SceneObject* horn = find(ui, "HornButton" + std::to_string(h))) {
             setSprite(*horn, "horn");
-            place(*horn, at(1, 0, -290 - 130.0f * static_cast<float>(h), 440, 110, 110));
+            place(*horn, at(1, 0, -290 - 140.0f * static_cast<float>(h), 430, kFinger, kFinger));
         }
     }
     if (SceneObject* options = find(ui, "OptionsPanel")) {
         std::vector<SceneObject*> row;
         for (const auto& c : options->children()) row.push_back(c.get());
-        placeGrid(row, 3, 220, 84, 14);
+        placeGrid(row, 3, 230, kFinger, 14);
     }
-    // The paint swatches of each bus, down the left side above the steering.
+    // The paint swatches of each bus, in a row under the switches on the right.
     const Color paints[] = {{0.9f, 0.25f, 0.2f, 1}, {0.2f, 0.45f, 0.9f, 1}, {0.25f, 0.75f, 0.35f, 1}, {0.95f, 0.8f, 0.2f, 1}};
     for (SceneObject* panel : {gm.carOneBtn, gm.carTwoBtn, gm.carThreeBtn, gm.carFourBtn}) {
         if (!panel) continue;
-        // Between pause above and the pedal below, with a gap to each.
-        place(*panel, at(1, 0.5f, -80, 0, 90, 330));
+        place(*panel, at(1, 1, -297, -444, 4 * kFinger + 3 * 14, kFinger));
         tint(panel, kClear);
         std::vector<SceneObject*> swatches;
         for (const auto& c : panel->children()) swatches.push_back(c.get());
         for (std::size_t i = 0; i < swatches.size(); ++i) {
-            place(*swatches[i], at(0.5f, 1, 0, -40 - 80.0f * static_cast<float>(i), 68, 68));
+            place(*swatches[i], at(0, 0.5f, kFinger / 2 + (kFinger + 14) * static_cast<float>(i), 0, kFinger, kFinger));
             tint(swatches[i], paints[i % 4]);
             if (auto* caption = swatches[i]->getComponent<Text>()) caption->color = {0, 0, 0, 0};
         }
@@ -167,7 +167,7 @@ void dialog(SceneObject* panel, float width, float height) {
     const float across = static_cast<float>(buttons.size()) * w + static_cast<float>(buttons.size() - 1) * gap;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const float x = -across / 2 + w / 2 + static_cast<float>(i) * (w + gap);
-        place(*buttons[i], at(0.5f, 0, x, 90, w, 110));
+        place(*buttons[i], at(0.5f, 0, x, 90, w, kFinger));
         // The way on is green, the others the menu's yellow.
         tint(buttons[i], i == 0 ? kGreen : kYellow);
     }
@@ -196,7 +196,9 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
                       {"pickVihcle", at(0.5f, 0, 0, 380, 560, 130)},
                       {"doorBtn", at(0.5f, 0, 0, 380, 460, 130)},
                       {"doorCloseBtn", at(0.5f, 0, 0, 380, 460, 130)},
-                      {"skipButton", at(1, 1, -340, -430, 240, 100)}});
+                      // In the second row, between the switches on the left and the paint
+                      // swatches on the right.
+                      {"skipButton", at(0.5f, 1, 190, -444, 240, kFinger)}});
     if (SceneObject* wallet = find(canvas, "Wallet")) {
         tint(wallet, kClear);
         const char* icons[] = {"coin", "diamond"};
@@ -219,10 +221,10 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
     // Below the second row of switches, between the horns and the steering; the subtitles
     // over the gauge, between the steering and the pedals.
     for (SceneObject* p : {gm.turnRightUi, gm.turnLeftUi, gm.warningUi, gm.speedUi})
-        prompt(p, at(0.5f, 1, 0, -540, 700, 110));
-    prompt(gm.coinUi, at(0.5f, 1, 0, -655, 460, 100));
-    for (SceneObject* c : gm.comments) prompt(c, at(0.5f, 1, 0, -760, 700, 100));
-    prompt(gm.txt, at(0.5f, 0, 0, 340, 700, 120));
+        prompt(p, at(0.5f, 1, 0, -570, 640, 110));
+    prompt(gm.coinUi, at(0.5f, 1, 0, -680, 460, 100));
+    for (SceneObject* c : gm.comments) prompt(c, at(0.5f, 1, 0, -785, 640, 100));
+    prompt(gm.txt, at(0.5f, 0, 0, 340, 640, 120));
 
     // As tall as what they hold: a title over a row of buttons.
     dialog(gm.driverInstruction, 900, 340);
@@ -244,8 +246,8 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
         placeAll(*fine, {{"Label", Anchoring{0, 1, 1, 1, 40, -110, -40, -25}},
                          {"screenshotImage", at(0.5f, 0.5f, 0, 60, 480, 270)},
                          {"speedText", at(0.5f, 0, 0, 215, 1000, 60)},
-                         {"PayFineButton", at(0.5f, 0, -270, 100, 480, 110)},
-                         {"PayFineShowButton", at(0.5f, 0, 270, 100, 480, 110)}});
+                         {"PayFineButton", at(0.5f, 0, -270, 100, 480, kFinger)},
+                         {"PayFineShowButton", at(0.5f, 0, 270, 100, 480, kFinger)}});
         styleLabel(*find(*fine, "Label"), kWhite);
         styleLabel(*find(*fine, "speedText"), {1, 0.85f, 0.3f, 1});
     }

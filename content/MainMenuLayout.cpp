@@ -22,7 +22,7 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kGreen{0.25f, 0.75f, 0.35f, 1};
 
 const Anchoring kTitle = at(0.5f, 1, 0, -300, 1100, 120);
-const Anchoring kBack = at(0, 1, 150, -300, 220, 100);
+const Anchoring kBack = at(0, 1, 150, -300, 220, kFinger);
 const Anchoring kTopRight = at(1, 1, -200, -300, 300, 90);
 const Anchoring kSecondTopRight = at(1, 1, -200, -410, 300, 90);
 
@@ -53,7 +53,7 @@ void layOutHome(MainMenuManager& menu) {
                     {"PlayerCard/Panel4Avatars", at(0, 0.5f, 100, 0, 160, 160)},
                     {"PlayerCard/firstNameMain[1]", Anchoring{0, 0.5f, 1, 1, 200, 0, -20, -15}},
                     {"PlayerCard/lastNameMain[1]", Anchoring{0, 0, 1, 0.5f, 200, 15, -20, 0}},
-                    {"PlayerCard/ProfileButton", at(0, 0, 300, -65, 340, 90)}});
+                    {"PlayerCard/ProfileButton", at(0, 0, 300, -78, 340, kFinger)}});
     styleLabel(*child(main, "Title"), {1, 0.85f, 0.3f, 1});
     styleLabel(*child(main, "PlayerCard"), kWhite, kPill);
     balance(child(main, "coinText[0]"), "coin");
@@ -62,21 +62,21 @@ void layOutHome(MainMenuManager& menu) {
     std::vector<SceneObject*> row;
     for (const char* name : {"ProfileB", "SpinButton", "SettingButton", "MoreGame", "RateUs", "ExitButton"})
         row.push_back(child(main, name));
-    placeGrid(row, 6, 270, 120, 40, 0, -400);
+    placeGrid(row, 6, 270, kFinger, 40, 0, -400);
 }
 
 void layOutSettings(MainMenuManager& menu) {
     SceneObject& settings = *menu.settingPanel;
     placeAll(settings, {{"Title", kTitle},
-                        {"soundOn", at(0.5f, 0, -300, 130, 440, 110)},
-                        {"soundOFF", at(0.5f, 0, -300, 130, 440, 110)},
+                        {"soundOn", at(0.5f, 0, -300, 130, 440, kFinger)},
+                        {"soundOFF", at(0.5f, 0, -300, 130, 440, kFinger)},
                         {"Steering", at(0.5f, 0.5f, -450, -40, 380, 300)},
                         {"Touch", at(0.5f, 0.5f, 0, -40, 380, 300)},
                         {"Tilt", at(0.5f, 0.5f, 450, -40, 380, 300)},
                         {"Steering/steer", at(0.5f, 1, 0, 0, 200, 56)},
                         {"Touch/arrow", at(0.5f, 1, 0, 0, 200, 56)},
                         {"Tilt/tilt", at(0.5f, 1, 0, 0, 200, 56)},
-                        {"Save", at(0.5f, 0, 300, 130, 400, 110)},
+                        {"Save", at(0.5f, 0, 300, 130, 400, kFinger)},
                         {"Panel6Avatars", at(0, 0, 110, 110, 140, 140)}});
     const char* cards[][2] = {{"Steering", "control_wheel"}, {"Touch", "control_arrows"}, {"Tilt", "control_tilt"}};
     for (const auto& c : cards) setSprite(*child(settings, c[0]), c[1]);
@@ -91,15 +91,15 @@ void layOutSpin(MainMenuManager& menu) {
                     {"SpinBack", kBack},
                     {"Panel7Avatars", at(0, 0, 110, 110, 140, 140)},
                     {"spinRollPanel", at(0.5f, 0.5f, 0, -170, 800, 720)},
-                    {"spinRollPanel/wheel", at(0.5f, 0.5f, 0, 60, 480, 480)},
-                    {"spinRollPanel/pointer", at(0.5f, 0.5f, 0, 310, 70, 90)},
-                    {"spinRollPanel/timerText", at(0.5f, 0, 0, 140, 600, 60)},
-                    {"spinRollPanel/spinButton", at(0.5f, 0, 0, 55, 320, 100)},
+                    {"spinRollPanel/wheel", at(0.5f, 0.5f, 0, 70, 480, 480)},
+                    {"spinRollPanel/pointer", at(0.5f, 0.5f, 0, 320, 70, 90)},
+                    {"spinRollPanel/timerText", at(0.5f, 0, 0, 160, 600, 50)},
+                    {"spinRollPanel/spinButton", at(0.5f, 0, 0, 68, 320, kFinger)},
                     {"spinCongratePanel", at(0.5f, 0.5f, 0, -120, 800, 480)},
                     // The message, the prize won with its coin, and the way on.
                     {"spinCongratePanel/Message", at(0.5f, 1, 0, -80, 700, 90)},
                     {"spinCongratePanel/coinReward", at(0.5f, 0.5f, 0, 10, 360, 120)},
-                    {"spinCongratePanel/OKButton", at(0.5f, 0, 0, 90, 320, 110)}});
+                    {"spinCongratePanel/OKButton", at(0.5f, 0, 0, 90, 320, kFinger)}});
     balance(child(spin, "coinText[1]"), "coin");
     balance(child(spin, "coinReward"), "coin");
     styleLabel(*child(spin, "Message"), {1, 0.85f, 0.3f, 1});
@@ -165,23 +165,23 @@ void layOutProfile(MainMenuManager& menu) {
     SceneObject& profile = *menu.ProfilePanel;
     placeAll(profile, {{"Title", kTitle},
                        {"BackProfile", kBack},
-                       {"Home", at(1, 1, -150, -300, 220, 100)},
-                       {"Mode", at(1, 0, -170, 100, 260, 110)}});
+                       {"Home", at(1, 1, -150, -300, 220, kFinger)},
+                       {"Mode", at(1, 0, -170, 100, 260, kFinger)}});
     for (SceneObject* page : menu.Profile) {
         if (!page) continue;
         place(*page, at(0.5f, 0.5f, 0, -160, 1500, 640));
         for (const auto& c : page->children()) {
             if (c->name() == "Title") place(*c, at(0.5f, 1, 0, -50, 1000, 90));
             if (c->name().rfind("proNext", 0) == 0 || c->name() == "proSave")
-                place(*c, at(0.5f, 0, 0, 60, 380, 110));
+                place(*c, at(0.5f, 0, 0, 70, 380, kFinger));
             if (c->name().find("Input") != std::string::npos) styleLabel(*c, {0.1f, 0.1f, 0.1f, 1});
         }
     }
     // The names and the age in fields under the page's title; the two genders side by side.
     const std::pair<std::size_t, Placement> fields[] = {
-        {0, {"firstNameInput", at(0.5f, 1, 0, -180, 700, 100)}},
-        {0, {"lastNameInput", at(0.5f, 1, 0, -310, 700, 100)}},
-        {1, {"ageInput", at(0.5f, 1, 0, -180, 400, 100)}},
+        {0, {"firstNameInput", at(0.5f, 1, 0, -180, 700, kFinger)}},
+        {0, {"lastNameInput", at(0.5f, 1, 0, -320, 700, kFinger)}},
+        {1, {"ageInput", at(0.5f, 1, 0, -180, 400, kFinger)}},
         {2, {"Female", at(0.5f, 0.5f, -230, 20, 400, 140)}},
         {2, {"Male", at(0.5f, 0.5f, 230, 20, 400, 140)}},
     };
@@ -245,12 +245,12 @@ void layOutMainMenu(MainMenuBuild& build) {
 
     SceneObject& exit = *menu.exitPanel;
     placeAll(exit, {{"Question", at(0.5f, 0.5f, 0, 130, 1200, 120)},
-                    {"Yes", at(0.5f, 0.5f, -230, -90, 380, 120)},
-                    {"No", at(0.5f, 0.5f, 230, -90, 380, 120)}});
+                    {"Yes", at(0.5f, 0.5f, -230, -90, 380, kFinger)},
+                    {"No", at(0.5f, 0.5f, 230, -90, 380, kFinger)}});
     SceneObject& privacy = *menu.privacyPannel;
     placeAll(privacy, {{"Notice", at(0.5f, 0.5f, 0, 130, 1300, 200)},
-                       {"Privacy", at(0.5f, 0.5f, -260, -120, 440, 110)},
-                       {"AccepetButton", at(0.5f, 0.5f, 260, -120, 440, 110)}});
+                       {"Privacy", at(0.5f, 0.5f, -260, -120, 440, kFinger)},
+                       {"AccepetButton", at(0.5f, 0.5f, 260, -120, 440, kFinger)}});
     green(child(privacy, "AccepetButton"));
 }
 

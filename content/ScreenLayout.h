@@ -16,6 +16,10 @@ class SceneObject;
 // builders make the widgets, these put them where a landscape phone game has them.
 // Positions are in the 1920x1080 reference resolution.
 
+// A finger's width, the least a control is each way: 48 density-independent pixels of a
+// landscape phone (some 411 of them high), in reference pixels.
+inline constexpr float kFinger = 126;
+
 // Makes the object an interface root covering the screen.
 void makeCanvas(SceneObject& canvas);
 // Gives the object a layout rectangle, or moves the one it has.

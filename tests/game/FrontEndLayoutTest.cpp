@@ -14,7 +14,7 @@ namespace bd::test {
 namespace {
 
 // Each panel of the main menu shown alone, as its button shows it.
-TEST(FrontEndLayout, NoMainMenuScreenHasOverlappingTextOrControlsAtAnyAspect) {
+TEST(FrontEndLayout, EveryMainMenuScreenHasItsTextAndControlsApartAndFingerSizedAtAnyAspect) {
     MainMenuRun run;
     run.store().setInt(keys::Privacy, 1);
     run.store().setInt(keys::ProSave, 1);
@@ -33,16 +33,18 @@ TEST(FrontEndLayout, NoMainMenuScreenHasOverlappingTextOrControlsAtAnyAspect) {
         if (p == menu.ProfilePanel) continue;
         showOnly(p);
         expectNothingOverlaps(run.engine, *p, p->name());
+        expectFingerSized(run.engine, *p, p->name());
     }
     // The profile, page by page.
     showOnly(menu.ProfilePanel);
     for (SceneObject* page : menu.Profile) {
         for (SceneObject* other : menu.Profile) other->setActive(other == page);
         expectNothingOverlaps(run.engine, *menu.ProfilePanel, page->name());
+        expectFingerSized(run.engine, *menu.ProfilePanel, page->name());
     }
 }
 
-TEST(FrontEndLayout, CharacterSelectionHasNoOverlappingTextOrControlsAtAnyAspect) {
+TEST(FrontEndLayout, CharacterSelectionHasItsTextAndControlsApartAndFingerSizedAtAnyAspect) {
     GameRun run;
     run.engine.scenes().addToBuild("CharachterSelection", buildCharacterSelectionScene);
     run.engine.start();
@@ -50,6 +52,7 @@ TEST(FrontEndLayout, CharacterSelectionHasNoOverlappingTextOrControlsAtAnyAspect
     SceneObject* canvas = run.engine.find("Canvas");
     ASSERT_NE(canvas, nullptr);
     expectNothingOverlaps(run.engine, *canvas, "character selection");
+    expectFingerSized(run.engine, *canvas, "character selection");
 }
 
 }  // namespace

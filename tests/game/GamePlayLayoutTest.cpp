@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,10 +69,14 @@ class GamePlayLayoutTest : public ::testing::Test {
 };
 
 // Driving, with each control mode shown, on wide, usual and narrow screens: no two things
-// the player presses lie over each other.
+// the player presses lie over each other, and each is a finger's width at least.
 TEST_F(GamePlayLayoutTest, WhileDrivingNoTwoControlsOverlapInAnyControlModeOrAspect) {
-    inEveryModeAndScreen([](const std::string& where, const InterfaceLayout&, const auto& controls) {
+    inEveryModeAndScreen([](const std::string& where, const InterfaceLayout& layout, const auto& controls) {
         ASSERT_GT(controls.size(), 10u) << where;
+        for (const auto* c : controls) {
+            EXPECT_GE(std::min(c->rect.width(), c->rect.height()), kFingerReference * layout.scale() - 0.5f)
+                << where << ": " << c->object->name() << " is too small to tap";
+        }
         for (std::size_t i = 0; i < controls.size(); ++i) {
             for (std::size_t j = i + 1; j < controls.size(); ++j) {
                 EXPECT_FALSE(overlap(controls[i]->rect, controls[j]->rect))
@@ -107,7 +112,7 @@ TEST_F(GamePlayLayoutTest, PromptsAndSubtitlesLieOverNoControl) {
 
 // The dialogs of the gameplay scene, each shown alone: nothing on them lies over anything
 // else on them, and all of each is on the screen.
-TEST_F(GamePlayLayoutTest, NoDialogHasOverlappingTextOrButtonsAtAnyAspect) {
+TEST_F(GamePlayLayoutTest, EveryDialogHasItsTextAndButtonsApartAndFingerSizedAtAnyAspect) {
     GameManager& gm = this->gm();
     const std::vector<SceneObject*> dialogs = {gm.pausePanel, gm.completePanel, gm.failPanel,
                                                gm.finePanel, gm.watchAdPanel, gm.driverInstruction};
@@ -115,6 +120,7 @@ TEST_F(GamePlayLayoutTest, NoDialogHasOverlappingTextOrButtonsAtAnyAspect) {
     for (SceneObject* d : dialogs) {
         for (SceneObject* other : dialogs) other->setActive(other == d);
         expectNothingOverlaps(run.engine, *d, d->name());
+        expectFingerSized(run.engine, *d, d->name());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,27 @@ inline void expectNothingOverlaps(const Engine& engine, const SceneObject& root,
                 if (within(a, *b) || within(b, *a)) continue;
                 EXPECT_FALSE(overlap(r, shown[j]->rect)) << where << a->path() << " over " << b->path();
             }
+        }
+    }
+}
+
+// A finger's width: 48 density-independent pixels of a landscape phone, some 411 of them
+// high, in reference pixels.
+inline constexpr float kFingerReference = 48.0f * 1080.0f / 411.0f;
+
+// Every control under `root` that can be used now is at least a finger's width each way,
+// at every aspect.
+inline void expectFingerSized(const Engine& engine, const SceneObject& root, const std::string& screen) {
+    for (const Screen& s : kAspects) {
+        InterfaceLayout layout;
+        layout.update(engine, s.width, s.height);
+        const float finger = kFingerReference * layout.scale() - 0.5f;
+        for (const auto& p : layout.widgets()) {
+            if (!within(p.object, root) || !layout.controlAt(p.rect.centerX(), p.rect.centerY())) continue;
+            if (layout.controlAt(p.rect.centerX(), p.rect.centerY()) != p.object) continue;
+            EXPECT_GE(std::min(p.rect.width(), p.rect.height()), finger)
+                << screen << " at " << s.width << "x" << s.height << ": " << p.object->path()
+                << " is too small to tap";
         }
     }
 }
