@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,13 @@ double percentileOf(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
 
+
+// The CPU time the calling thread has used, in milliseconds.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 // From the menu into the last city level, past its opening, the bus rolling.
 constexpr std::string_view kIntoTheLastLevel = R"(set SpeedFineTrigger.speedLimit 140
@@ -61,9 +69,9 @@ class Shown : public bd::Display {
 
 // Counters: the whole frame's wall time (engine, submission, swap) at the median and the
 // 99th percentile; the CPU side (the engine's frame plus the renderer's submission, the
-// swap's wait for the picture left out) at the median and p99; of that, our own part (the
-// GL's time inside the draw calls and its wait for the rasteriser left out), the engine's
-// frame, the gathering, the draw calls and the finish at the median; the draw calls,
+// swap's wait for the picture left out) at the median and p99; our own part of it (the main
+// thread's CPU time without the GL's time inside the draw calls) at the median and p99; the
+// engine's frame, the gathering, the draw calls and the finish at the median; the draw calls,
 // instances, triangles and vertices shaded of the last frame.
 void BM_WindowFrameOfTheLastCityLevel(benchmark::State& state) {
     bd::window::GameWindowOptions o;
@@ -91,7 +99,9 @@ void BM_WindowFrameOfTheLastCityLevel(benchmark::State& state) {
     const auto& stats = window->renderer().stats();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = threadCpuMs();
         session.frames(1);
+        const double threadMs = threadCpuMs() - cpu0;
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         const double submit = window->submitSeconds() * 1e3;
@@ -103,9 +113,9 @@ void BM_WindowFrameOfTheLastCityLevel(benchmark::State& state) {
         gatherMs.push_back(window->gatherSeconds() * 1e3);
         drawCallMs.push_back(drawCalls);
         finishMs.push_back(finish);
-        // Our own CPU: the engine's frame and the submission, without the GL's work inside
-        // the draw calls and the wait for its rasteriser.
-        oursMs.push_back(ms - window->presentSeconds() * 1e3 - drawCalls - finish);
+        // Our own CPU: what the main thread ran (its waits for the rasteriser's threads are
+        // no CPU time of its own), without the GL's work inside the draw calls.
+        oursMs.push_back(threadMs - drawCalls);
     }
     state.counters["frame_p50_ms"] = percentileOf(frameMs, 0.5);
     state.counters["frame_p99_ms"] = percentileOf(frameMs, 0.99);

@@ -130,8 +130,9 @@ class Engine {
         if (onScene_) onScene_(scene);
     }
 
-    // Grows whenever an object is activated, deactivated or marked for destruction, so that
-    // a system caching what takes part (the physics world) knows to look again.
+    // Grows whenever an object is activated, deactivated or marked for destruction, or gains
+    // a component, so that a system caching what takes part (the physics world, the
+    // window's renderer) knows to look again.
     std::uint64_t structureVersion() const { return structureVersion_; }
     void noteStructureChange() { ++structureVersion_; }
     // Grows with every pose write to an object that is watched (SceneObject::watchPose).

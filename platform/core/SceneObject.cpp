@@ -97,6 +97,8 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     components_.push_back(std::move(component));
     components_.back()->onAttached();
+    // Systems that keep lists of components (the window's renderer) look again.
+    engine_->noteStructureChange();
 }
 
 void SceneObject::attachBehaviour(Behaviour& behaviour, bool wantsUpdate, bool wantsLateUpdate) {

@@ -17,13 +17,15 @@ namespace bd::window {
 // The render step of one attached run.
 class GameWindow::Step : public RenderStep {
   public:
-    Step(GameWindow& window, Engine& engine) : window_(window), engine_(engine) {}
+    Step(GameWindow& window, Engine& engine) : window_(window), engine_(engine), gatherer_(engine) {}
     void render() override { window_.drawFrame(engine_); }
     Engine& engine() { return engine_; }
+    gl::FrameGatherer& gatherer() { return gatherer_; }
 
   private:
     GameWindow& window_;
     Engine& engine_;
+    gl::FrameGatherer gatherer_;
 };
 
 std::unique_ptr<GameWindow> GameWindow::open(const GameWindowOptions& options,
@@ -180,14 +182,15 @@ void GameWindow::drawFrame(Engine& engine) {
 
     renderer_->beginScreen(w, h);
     gatherSeconds_ = 0;
-    auto gather = [&](const Camera* c, float aspect) {
+    gl::FrameGatherer& gatherer = step_->gatherer();
+    auto gather = [&](const Camera* c, float aspect) -> const gl::RenderFrame& {
         const double t = steadySeconds();
-        gl::RenderFrame frame = gl::gatherFrame(engine, c, aspect);
+        const gl::RenderFrame& frame = gatherer.gather(c, aspect);
         gatherSeconds_ += steadySeconds() - t;
         return frame;
     };
     // Views into textures first (map views), so the screen shows this frame's.
-    for (const Camera* c : engine.findObjectsOfType<Camera>()) {
+    for (const Camera* c : gatherer.cameras()) {
         if (!c->enabled || !c->targetTexture) continue;
         Texture& target = *c->targetTexture;
         const float aspect = target.height > 0 ? static_cast<float>(target.width) /
@@ -196,7 +199,7 @@ void GameWindow::drawFrame(Engine& engine) {
         renderer_->drawIntoTexture(gather(c, aspect), target);
     }
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
-    renderer_->drawWorld(gather(gl::screenCamera(engine), aspect), w, h);
+    renderer_->drawWorld(gather(gatherer.screenCamera(), aspect), w, h);
     painter_->paint(w, h);
     const double painted = steadySeconds();
     renderer_->present(w, h);

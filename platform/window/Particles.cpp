@@ -53,13 +53,16 @@ Vec3 particlePosition(const ParticleEffect& e, Vec3 centre, int index, double ti
 }
 
 void addParticles(RenderFrame& frame, Engine& engine) {
+    addParticles(frame, engine.findObjectsOfType<ParticleEffect>(), engine.clock().time());
+}
+
+void addParticles(RenderFrame& frame, const std::vector<ParticleEffect*>& effects, double time) {
     if (!frame.hasCamera) return;
-    const double time = engine.clock().time();
     Batch batch;
     // Lamps light the weather around them; without any, the particles are corner boxes.
     batch.lit = !frame.lights.empty();
     batch.mesh = {VisualShape::Kind::Box, 0, batch.lit ? 0 : 1, nullptr, 0};
-    for (const ParticleEffect* e : engine.findObjectsOfType<ParticleEffect>()) {
+    for (const ParticleEffect* e : effects) {
         if (!e->isPlaying()) continue;
         const int n = std::clamp(e->count, 0, kMostParticles);
         Vec3 centre = e->object().position();

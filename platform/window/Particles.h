@@ -6,6 +6,8 @@
 // starts again elsewhere, so nothing is kept between frames and a paused game shows its
 // rain standing still.
 
+#include <vector>
+
 #include "platform/window/RenderFrame.h"
 
 namespace bd {
@@ -24,5 +26,7 @@ Vec3 particlePosition(const ParticleEffect& effect, Vec3 centre, int index, doub
 
 // Adds the particles of every playing effect on an active object to the frame.
 void addParticles(RenderFrame& frame, Engine& engine);
+// Adds the particles of these effects (the playing ones) at `time` seconds.
+void addParticles(RenderFrame& frame, const std::vector<ParticleEffect*>& effects, double time);
 
 }  // namespace bd::gl

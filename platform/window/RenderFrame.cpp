@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <tuple>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/Camera.h"
 #include "platform/media/Light.h"
+#include "platform/media/ParticleEffect.h"
 #include "platform/media/Material.h"
 #include "platform/media/RenderSettings.h"
 #include "platform/media/TrailRenderer.h"
@@ -27,9 +27,7 @@ float finiteOr(float v, float fallback) {
     return std::isfinite(v) ? v : fallback;
 }
 
-// Which batch a shape joins: its mesh (kind, variant, detail, own), its texture, whether
-// lamps reach it and whether it is mirrored.
-using BatchKey = std::tuple<int, int, int, const VisualShape*, const Texture*, bool, bool>;
+const std::shared_ptr<Texture> kNoTexture;
 
 MeshKey meshKeyOf(const VisualShape& shape) {
     MeshKey key{shape.kind, 0, 0, nullptr, 0};
@@ -100,6 +98,15 @@ float ViewSetup::apparentSize(Vec3 centre, float radius) const {
     return p.z > radius ? radius / (p.z * halfHeight) : 1e3f;
 }
 
+bool tooThinToSee(Vec3 size, float radius, float apparentSize) {
+    const float a = std::abs(size.x), b = std::abs(size.y), c = std::abs(size.z);
+    // The middle one of the three extents: a pole's or a kerb's thickness, a wall's height.
+    const float middle = std::max(std::min(a, b), std::min(std::max(a, b), c));
+    // Its share of the radius, times the radius's share of the half height (360 pixels of
+    // a 720-line picture): below half a pixel, such a shape is a dotted line at best.
+    return middle * apparentSize * 360 < 0.5f * radius;
+}
+
 int detailFor(VisualShape::Kind kind, float apparentSize) {
     switch (kind) {
         case VisualShape::Kind::Cylinder:
@@ -139,13 +146,125 @@ ViewSetup cameraView(const Camera& camera, float aspect) {
     return v;
 }
 
-RenderFrame gatherFrame(Engine& engine, const Camera* camera, float aspect) {
-    RenderFrame f;
+FrameGatherer::FrameGatherer(Engine& engine) : engine_(engine) {}
+
+void FrameGatherer::rescan() {
+    if (scanned_ && structure_ == engine_.structureVersion()) return;
+    scanned_ = true;
+    structure_ = engine_.structureVersion();
+    shapes_.clear();
+    lights_.clear();
+    cameras_.clear();
+    trails_.clear();
+    effects_.clear();
+    // One walk for every kind of thing a frame shows, in the scene's order.
+    engine_.scenes().walk(
+        [&](SceneObject& o) {
+            for (const auto& c : o.components()) {
+                Component* k = c.get();
+                if (auto* shape = dynamic_cast<VisualShape*>(k)) {
+                    shapes_.push_back({shape, &o, false, 0, {}, {}});
+                } else if (auto* light = dynamic_cast<Light*>(k)) {
+                    lights_.push_back(light);
+                } else if (auto* camera = dynamic_cast<Camera*>(k)) {
+                    cameras_.push_back(camera);
+                } else if (auto* trail = dynamic_cast<TrailRenderer*>(k)) {
+                    trails_.push_back(trail);
+                } else if (auto* effect = dynamic_cast<ParticleEffect*>(k)) {
+                    effects_.push_back(effect);
+                }
+            }
+            return false;
+        },
+        false);
+}
+
+const std::vector<Camera*>& FrameGatherer::cameras() {
+    rescan();
+    return cameras_;
+}
+
+const Camera* FrameGatherer::screenCamera() {
+    const Camera* best = nullptr;
+    for (const Camera* c : cameras()) {
+        if (c->enabled && !c->targetTexture && (!best || c->depth > best->depth)) best = c;
+    }
+    return best;
+}
+
+std::size_t FrameGatherer::batchFor(const BatchKey& key, const MeshKey& mesh,
+                                    const std::shared_ptr<Texture>& texture,
+                                    const VisualShape& shape) {
+    RenderFrame& f = frame_;
+    // Runs of shapes mostly share their batch: try the last one first.
+    if (lastBatch_ < batchKeys_.size() && batchKeys_[lastBatch_] == key) return lastBatch_;
+    for (std::size_t i = 0; i < batchKeys_.size(); ++i) {
+        if (batchKeys_[i] == key) return lastBatch_ = i;
+    }
+    batchKeys_.push_back(key);
+    Batch& b = f.batches.emplace_back();
+    b.mesh = mesh;
+    b.texture = texture;
+    b.lit = std::get<5>(key);
+    b.mirrored = std::get<6>(key);
+    if (mesh.own) b.ownAlive = shape.lifetime().watch();
+    // The instance lists of earlier frames are used again, so a frame allocates nothing
+    // once the lists have grown.
+    if (!spare_.empty()) {
+        b.instances = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    return lastBatch_ = f.batches.size() - 1;
+}
+
+void FrameGatherer::add(const VisualShape& s, MeshKey key, Vec3 centre, Quat r, float radius) {
+    RenderFrame& f = frame_;
+    const Material* m = s.material;
+    const std::shared_ptr<Texture>& texture =
+        m && m->mainTexture && m->mainTexture->width > 0 && m->mainTexture->height > 0
+            ? m->mainTexture
+            : kNoTexture;
+    // Whether a lamp can reach the shape: its light fades to nothing at its range.
+    bool lit = false;
+    for (const PointLight& l : f.lights) {
+        const float reach = l.range + radius;
+        const Vec3 d = centre - l.position;
+        if (Vec3::dot(d, d) < reach * reach) {
+            lit = true;
+            break;
+        }
+    }
+    const Vec3 scale = meshScale(s);
+    const bool mirrored = scale.x * scale.y * scale.z < 0;
+    // A box no lamp reaches has the same light all over each face: its eight corners do.
+    if (key.kind == VisualShape::Kind::Box && !lit && !texture) key.detail = 1;
+    const BatchKey bk{static_cast<int>(key.kind), key.variant, key.detail, key.own,
+                      texture.get(), lit, mirrored};
+    Batch& batch = f.batches[batchFor(bk, key, texture, s)];
+    Instance& i = batch.instances.emplace_back();
+    i.model = poseMatrix(centre, r, scale);
+    i.color = times(m ? m->color : Color{1, 1, 1, 1}, s.tint);
+    i.emission = s.emission;
+}
+
+const RenderFrame& FrameGatherer::gather(const Camera* camera, float aspect) {
+    RenderFrame& f = frame_;
+    for (Batch& b : f.batches) {
+        b.instances.clear();
+        spare_.push_back(std::move(b.instances));
+    }
+    f.batches.clear();
+    batchKeys_.clear();
+    lastBatch_ = 0;
+    f.lights.clear();
+    f.culled = 0;
+    f.hasCamera = camera != nullptr;
+    f.skyTexture = nullptr;
     if (!camera) return f;
-    f.hasCamera = true;
+    rescan();
     f.view = cameraView(*camera, aspect);
 
-    const RenderSettings& settings = engine.service<RenderSettings>();
+    const RenderSettings& settings = engine_.service<RenderSettings>();
     const Material* sky = settings.skybox;
     f.sky = sky ? sky->color : camera->background;
     if (sky && sky->mainTexture && sky->mainTexture->width > 0) f.skyTexture = sky->mainTexture;
@@ -157,13 +276,12 @@ RenderFrame gatherFrame(Engine& engine, const Camera* camera, float aspect) {
     // The brightest directional light is the sun; the other ones add to the ambient light.
     const Light* sun = nullptr;
     auto intensityOf = [](const Light& l) { return std::max(finiteOr(l.intensity, 0), 0.0f); };
-    const std::vector<Light*> lights = engine.findObjectsOfType<Light>();
-    for (const Light* l : lights) {
+    for (const Light* l : lights_) {
         if (l->enabled && l->type == Light::Type::Directional &&
             (!sun || intensityOf(*l) > intensityOf(*sun)))
             sun = l;
     }
-    for (const Light* l : lights) {
+    for (const Light* l : lights_) {
         if (!l->enabled || l == sun) continue;
         if (l->type == Light::Type::Directional) {
             const Color add = scaled(l->color, intensityOf(*l) * 0.25f);
@@ -184,6 +302,9 @@ RenderFrame gatherFrame(Engine& engine, const Camera* camera, float aspect) {
     if (sun) {
         f.sunDirection = sun->object().rotation().rotate({0, 0, 1}).normalized();
         f.sunColor = scaled(sun->color, intensityOf(*sun));
+    } else {
+        f.sunDirection = {0, -1, 0};
+        f.sunColor = {0, 0, 0, 1};
     }
     if (f.lights.size() > kMaxLights) {
         const Vec3 eye = f.view.eye;
@@ -195,72 +316,48 @@ RenderFrame gatherFrame(Engine& engine, const Camera* camera, float aspect) {
         f.lights.resize(kMaxLights);
     }
 
-    // Whether a lamp can reach a sphere: its light fades to nothing at its range.
-    auto reachedByLight = [&](Vec3 centre, float radius) {
-        for (const PointLight& l : f.lights) {
-            const float reach = l.range + radius;
-            const Vec3 d = centre - l.position;
-            if (Vec3::dot(d, d) < reach * reach) return true;
+    for (ShapeEntry& e : shapes_) {
+        const VisualShape& s = *e.shape;
+        if (!s.enabled) continue;
+        // The world pose is worked out again only when the object or an ancestor moved.
+        const std::uint64_t stamp = e.object->poseStamp();
+        if (!e.posed || stamp != e.stamp) {
+            e.position = e.object->position();
+            e.rotation = e.object->rotation();
+            e.stamp = stamp;
+            e.posed = true;
         }
-        return false;
-    };
-    std::map<BatchKey, std::size_t> batchOf;
-    auto add = [&](const VisualShape& s, MeshKey key, Vec3 centre, Quat r, float radius) {
-        const Material* m = s.material;
-        const std::shared_ptr<Texture> texture =
-            m && m->mainTexture && m->mainTexture->width > 0 && m->mainTexture->height > 0
-                ? m->mainTexture
-                : nullptr;
-        const bool lit = reachedByLight(centre, radius);
-        const Vec3 scale = meshScale(s);
-        const bool mirrored = scale.x * scale.y * scale.z < 0;
-        // A box no lamp reaches has the same light all over each face: its eight corners
-        // do.
-        if (key.kind == VisualShape::Kind::Box && !lit && !texture) key.detail = 1;
-        const BatchKey bk{static_cast<int>(key.kind), key.variant, key.detail, key.own,
-                          texture.get(), lit, mirrored};
-        auto [found, added] = batchOf.try_emplace(bk, f.batches.size());
-        if (added) {
-            f.batches.push_back({key, texture, {}, lit, mirrored, {}});
-            if (key.own) f.batches.back().ownAlive = s.lifetime().watch();
-        }
-        Batch* batch = &f.batches[found->second];
-        Instance i;
-        i.model = poseMatrix(centre, r, scale);
-        i.color = times(m ? m->color : Color{1, 1, 1, 1}, s.tint);
-        i.emission = s.emission;
-        batch->instances.push_back(i);
-    };
-    for (const VisualShape* s : engine.findObjectsOfType<VisualShape>()) {
-        if (!s->enabled) continue;
-        MeshKey key = meshKeyOf(*s);
-        const SceneObject& o = s->object();
-        const Quat r = o.rotation();
-        const Vec3 centre = o.position() + r.rotate(s->offset);
+        MeshKey key = meshKeyOf(s);
+        const Vec3 centre = e.position + e.rotation.rotate(s.offset);
         // Unit meshes fit in a sphere of half their size's diagonal; strips and height
         // fields are few and large, and always drawn.
-        const float radius = 0.5f * s->size.length();
+        const float radius = 0.5f * s.size.length();
         if (!key.own) {
             const float size = f.view.apparentSize(centre, radius);
-            if (size <= 0) {
+            if (size <= 0 || tooThinToSee(s.size, radius, size)) {
                 ++f.culled;
                 continue;
             }
             key.detail = detailFor(key.kind, size);
         }
-        add(*s, key, centre, r, key.own ? 1e9f : radius);
+        add(s, key, centre, e.rotation, key.own ? 1e9f : radius);
     }
     // Trails lay their marks as the frames go, and draw them as strips in world space.
-    const double now = engine.clock().time();
-    for (TrailRenderer* t : engine.findObjectsOfType<TrailRenderer>()) {
+    const double now = engine_.clock().time();
+    for (TrailRenderer* t : trails_) {
         t->follow(t->object().position(), now);
         for (const TrailRenderer::Piece& piece : t->pieces()) {
             if (piece.strip->path.size() < 2) continue;
             add(*piece.strip, meshKeyOf(*piece.strip), {0, 0, 0}, Quat{}, 1e9f);
         }
     }
-    addParticles(f, engine);
+    addParticles(f, effects_, now);
     return f;
+}
+
+RenderFrame gatherFrame(Engine& engine, const Camera* camera, float aspect) {
+    FrameGatherer gatherer(engine);
+    return gatherer.gather(camera, aspect);
 }
 
 }  // namespace bd::gl

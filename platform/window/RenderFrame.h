@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -16,7 +17,11 @@
 namespace bd {
 class Camera;
 class Engine;
+class Light;
+class ParticleEffect;
+class SceneObject;
 class Texture;
+class TrailRenderer;
 }  // namespace bd
 
 namespace bd::gl {
@@ -104,12 +109,64 @@ const Camera* screenCamera(const Engine& engine);
 // The view of a camera onto a target of this aspect (width over height).
 ViewSetup cameraView(const Camera& camera, float aspect);
 
-// Everything of the frame seen through `camera` (the sky, lights, fog, shapes). A null
-// camera gives a frame without a world.
+// Gathers the frames of one engine's scene, keeping between frames what did not change:
+// the lists of shapes, lights, cameras, trails and particle effects on active objects are
+// walked for again only when the engine's structure changed (an object activated,
+// deactivated or destroyed, a component added), and a shape's world pose is worked out
+// again only when its object or an ancestor moved. What shapes show (enabled, kind, size,
+// material, tint, emission) is read every frame.
+class FrameGatherer {
+  public:
+    explicit FrameGatherer(Engine& engine);
+
+    // Everything of the frame seen through `camera` (the sky, lights, fog, shapes). A null
+    // camera gives a frame without a world. The frame stays valid until the next call.
+    const RenderFrame& gather(const Camera* camera, float aspect);
+    // The cameras on active objects, and the one the screen shows (see screenCamera).
+    const std::vector<Camera*>& cameras();
+    const Camera* screenCamera();
+
+  private:
+    // Which batch a shape joins: its mesh (kind, variant, detail, own), its texture,
+    // whether lamps reach it and whether it is mirrored.
+    using BatchKey = std::tuple<int, int, int, const VisualShape*, const Texture*, bool, bool>;
+    struct ShapeEntry {
+        VisualShape* shape;
+        SceneObject* object;
+        bool posed = false;
+        std::uint64_t stamp = 0;
+        Vec3 position;
+        Quat rotation;
+    };
+    void rescan();
+    void add(const VisualShape& shape, MeshKey key, Vec3 centre, Quat rotation, float radius);
+    std::size_t batchFor(const BatchKey& key, const MeshKey& mesh,
+                         const std::shared_ptr<Texture>& texture, const VisualShape& shape);
+
+    Engine& engine_;
+    bool scanned_ = false;
+    std::uint64_t structure_ = 0;
+    std::vector<ShapeEntry> shapes_;
+    std::vector<Light*> lights_;
+    std::vector<Camera*> cameras_;
+    std::vector<TrailRenderer*> trails_;
+    std::vector<ParticleEffect*> effects_;
+    RenderFrame frame_;
+    std::vector<BatchKey> batchKeys_;
+    std::size_t lastBatch_ = 0;
+    std::vector<std::vector<Instance>> spare_;
+};
+
+// One frame gathered afresh (tests, and a view drawn once).
 RenderFrame gatherFrame(Engine& engine, const Camera* camera, float aspect);
 
 // How many spot and point lights a frame hands to the shader at most (the nearest).
 inline constexpr std::size_t kMaxLights = 8;
+
+// Whether a shape of these extents (in a sphere of this radius that looks this big) is too
+// thin to be seen: its middle extent (a pole's thickness, a kerb's height, a road
+// marking's width) would be less than half a pixel across.
+bool tooThinToSee(Vec3 size, float radius, float apparentSize);
 
 // The level of detail a round shape of this kind is drawn at when it looks this big
 // (apparentSize): fewer segments where they could not be told apart.

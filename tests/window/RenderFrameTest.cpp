@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -143,14 +144,15 @@ TEST_F(RenderFrameTest, TheBrightestDirectionalLightIsTheSunAndLampsAreNearestFi
     for (const PointLight& l : f.lights) EXPECT_LE(l.position.z, 80 + 1e-3);
 }
 
-// Shapes out of the view (behind, beside, beyond the far clip, or smaller than a pixel)
-// are left out; one partly in view is kept.
+// Shapes out of the view (behind, beside, beyond the far clip, smaller than a pixel, or
+// thinner than half a pixel) are left out; one partly in view is kept.
 TEST_F(RenderFrameTest, ShapesOutOfViewAreLeftOut) {
     struct Case {
         const char* name;
         Vec3 at;
         float size;
         bool shown;
+        Vec3 extents{};  // where not `size` all round
     };
     const Case cases[] = {{"ahead", {0, 0, 20}, 2, true},
                           {"behind", {0, 0, -20}, 2, false},
@@ -159,7 +161,11 @@ TEST_F(RenderFrameTest, ShapesOutOfViewAreLeftOut) {
                           {"beyond the far clip", {0, 0, 120}, 2, false},
                           {"a speck far off", {0, 0, 90}, 0.05f, false},
                           {"big and near the far clip", {0, 0, 104}, 10, true},
-                          {"not a number", {0, 0, 20}, std::nanf(""), false}};
+                          {"not a number", {0, 0, 20}, std::nanf(""), false},
+                          // 5 cm at 80 m is 0.4 of a pixel of 720 lines; at 20 m, 1.6.
+                          {"a thin pole far off", {0, 0, 80}, 0, false, {0.05f, 5, 0.05f}},
+                          {"a thin pole near", {0, 0, 20}, 0, true, {0.05f, 5, 0.05f}},
+                          {"a thin slab far off", {0, 0, 80}, 0, true, {0.05f, 5, 5}}};
     std::vector<VisualShape*> shapes;
     start([&](Scene& s) {
         auto& lens = s.createRoot("Eye").addComponent<Camera>();
@@ -167,8 +173,8 @@ TEST_F(RenderFrameTest, ShapesOutOfViewAreLeftOut) {
         for (const Case& c : cases) {
             SceneObject& o = s.createRoot(c.name);
             o.setLocalPosition(c.at);
-            shapes.push_back(&o.addComponent<VisualShape>(VisualShape::Kind::Box,
-                                                          Vec3{c.size, c.size, c.size}));
+            const Vec3 extents = c.extents.y > 0 ? c.extents : Vec3{c.size, c.size, c.size};
+            shapes.push_back(&o.addComponent<VisualShape>(VisualShape::Kind::Box, extents));
         }
     });
     for (std::size_t i = 0; i < shapes.size(); ++i) {
@@ -176,6 +182,87 @@ TEST_F(RenderFrameTest, ShapesOutOfViewAreLeftOut) {
         const RenderFrame f = gatherFrame(engine, screenCamera(engine), 16.0f / 9);
         EXPECT_EQ(f.instanceCount(), cases[i].shown ? 1u : 0u) << cases[i].name;
         EXPECT_EQ(f.culled, cases[i].shown ? 0u : 1u) << cases[i].name;
+    }
+}
+
+// A gatherer keeps its lists and poses between frames: whatever changes after the first
+// frame (shapes and objects added, switched off and on, destroyed, moved, recoloured) must
+// show in the next one, as a frame gathered afresh shows it.
+TEST(FrameGatherer, TheNextFrameShowsWhatChangedAfterTheFirst) {
+    struct World {
+        Scene* scene = nullptr;
+        SceneObject* street = nullptr;  // a root 10 m ahead
+        SceneObject* lamp = nullptr;    // its child, with a box
+        SceneObject* spare = nullptr;   // an inactive root with a box, 2 m to the right
+        VisualShape* box = nullptr;
+        Material* paint = nullptr;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(World&)> change;
+        std::size_t shown;
+        float firstX;  // where the first instance stands, along x
+        float firstRed;
+    };
+    using K = VisualShape::Kind;
+    const Case cases[] = {
+        {"nothing changed", [](World&) {}, 1, 0, 0.5f},
+        {"a shape added to the lamp",
+         [](World& w) { w.lamp->addComponent<VisualShape>(K::Sphere, Vec3{1, 1, 1}); }, 2, 0, 0.5f},
+        {"an object added under the street",
+         [](World& w) {
+             SceneObject& sign = w.street->addChild("Sign");
+             sign.setLocalPosition({-1, 0, 0});
+             sign.addComponent<VisualShape>(K::Box, Vec3{1, 1, 1});
+         },
+         2, 0, 0.5f},
+        {"the box disabled", [](World& w) { w.box->enabled = false; }, 0, 0, 0},
+        {"the lamp switched off", [](World& w) { w.lamp->setActive(false); }, 0, 0, 0},
+        {"the street switched off and on",
+         [](World& w) {
+             w.street->setActive(false);
+             w.street->setActive(true);
+         },
+         1, 0, 0.5f},
+        {"the spare switched on", [](World& w) { w.spare->setActive(true); }, 2, 0, 0.5f},
+        {"the lamp destroyed",
+         [](World& w) {
+             w.lamp->destroy();
+             w.scene->engine().frame(secondsToTicks(0.02));
+         },
+         0, 0, 0},
+        {"the street moved", [](World& w) { w.street->setLocalPosition({3, 0, 10}); }, 1, 3, 0.5f},
+        {"the box retinted", [](World& w) { w.box->tint = {0.5f, 1, 1, 1}; }, 1, 0, 0.25f},
+        {"the paint recoloured", [](World& w) { w.paint->color = {1, 0, 0, 1}; }, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        World w;
+        engine.scenes().addToBuild("Test", [&](Scene& s) {
+            w.scene = &s;
+            s.createRoot("Eye").addComponent<Camera>();
+            w.paint = &s.makeAsset<Material>("Paint", Color{0.5f, 0.5f, 0.5f, 1});
+            w.street = &s.createRoot("Street");
+            w.street->setLocalPosition({0, 0, 10});
+            w.lamp = &w.street->addChild("Lamp");
+            w.box = &w.lamp->addComponent<VisualShape>(K::Box, Vec3{1, 1, 1}, w.paint);
+            w.spare = &s.createRoot("Spare");
+            w.spare->setLocalPosition({2, 0, 10});
+            w.spare->addComponent<VisualShape>(K::Box, Vec3{1, 1, 1}, w.paint);
+            w.spare->setActive(false);
+        });
+        engine.start();
+        FrameGatherer gatherer(engine);
+        ASSERT_EQ(gatherer.gather(gatherer.screenCamera(), 1).instanceCount(), 1u) << c.name;
+        c.change(w);
+        const RenderFrame& f = gatherer.gather(gatherer.screenCamera(), 1);
+        const RenderFrame fresh = gatherFrame(engine, screenCamera(engine), 1);
+        EXPECT_EQ(f.instanceCount(), c.shown) << c.name;
+        EXPECT_EQ(fresh.instanceCount(), c.shown) << c.name;
+        if (c.shown == 0 || f.batches.empty() || f.batches[0].instances.empty()) continue;
+        const Instance& first = f.batches[0].instances[0];
+        EXPECT_NEAR(first.model.transformPoint({0, 0, 0}).x, c.firstX, 1e-4) << c.name;
+        EXPECT_NEAR(first.color.r, c.firstRed, 1e-6) << c.name;
     }
 }
 
