@@ -128,9 +128,11 @@ void hud(GameManager& gm) {
         for (const auto& c : options->children()) row.push_back(c.get());
         placeGrid(row, 3, 230, kFinger, 14);
     }
-    // The paint swatches of each bus, in a row under the switches on the right.
-    const Color paints[] = {{0.9f, 0.25f, 0.2f, 1}, {0.2f, 0.45f, 0.9f, 1}, {0.25f, 0.75f, 0.35f, 1}, {0.95f, 0.8f, 0.2f, 1}};
-    for (SceneObject* panel : {gm.carOneBtn, gm.carTwoBtn, gm.carThreeBtn, gm.carFourBtn}) {
+    // The paint swatches of each bus, in a row under the switches on the right, each in
+    // the paint it puts on.
+    SceneObject* const panels[] = {gm.carOneBtn, gm.carTwoBtn, gm.carThreeBtn, gm.carFourBtn};
+    for (int bus = 0; bus < 4; ++bus) {
+        SceneObject* panel = panels[bus];
         if (!panel) continue;
         place(*panel, at(1, 1, -297, -444, 4 * kFinger + 3 * 14, kFinger));
         tint(panel, kClear);
@@ -138,7 +140,7 @@ void hud(GameManager& gm) {
         for (const auto& c : panel->children()) swatches.push_back(c.get());
         for (std::size_t i = 0; i < swatches.size(); ++i) {
             place(*swatches[i], at(0, 0.5f, kFinger / 2 + (kFinger + 14) * static_cast<float>(i), 0, kFinger, kFinger));
-            tint(swatches[i], paints[i % 4]);
+            tint(swatches[i], busPaintColor(bus, static_cast<int>(i)));
             if (auto* caption = swatches[i]->getComponent<Text>()) caption->color = {0, 0, 0, 0};
         }
     }

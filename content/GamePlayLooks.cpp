@@ -255,8 +255,9 @@ void buildWorld(GamePlayBuild& build) {
         &gm.carOneTextures, &gm.carTwoTextures, &gm.carThreeTextures, &gm.carFourTextures};
     std::array<Material*, 4> parked{};
     for (std::size_t b = 0; b < 4; ++b) {
+        // A bus's own paint heads its list: the parked twin wears what the bus will.
         std::shared_ptr<Texture> own =
-            textures[b]->size() > b ? (*textures[b])[b] : std::shared_ptr<Texture>{};
+            textures[b]->empty() ? std::shared_ptr<Texture>{} : textures[b]->front();
         parked[b] = &scene.makeAsset<Material>("ParkedBus" + std::to_string(b), Color{1, 1, 1, 1}, own);
     }
     for (std::size_t b = 0; b < gm.kivoCars.size() && b < paints.size(); ++b) {

@@ -39,6 +39,12 @@ void buildWorld(GamePlayBuild& build);
 // Objects a field references are named after the field; list entries after the field and
 // the index ("levels[3]"), entries of a list inside a record list with both
 // ("passengerLevels[6].passengers[2]").
+// Bus b's paints, in the order of its paint list and its paint buttons: its own paint
+// first (the one it wears at every start, like its parked twin), then the others.
+inline constexpr int kBusPaints = 4;
+const char* busPaintName(int bus, int index);
+Color busPaintColor(int bus, int index);
+
 std::string entryName(std::string_view field, int index);
 std::string recordEntryName(std::string_view field, int index, std::string_view inner,
                             int innerIndex);

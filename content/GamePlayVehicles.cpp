@@ -26,14 +26,9 @@ namespace bd {
 namespace {
 
 constexpr int kCharacters = 4;
-constexpr int kPaints = 4;
 constexpr int kPassengersPerBusGroup = 3;
 constexpr std::array<const char*, kBusCount> kBusNames = {"BusOne", "BusTwo", "BusThree",
                                                           "BusFour"};
-constexpr std::array<const char*, kPaints> kPaintNames = {"Classic", "Sunset", "Forest", "Night"};
-constexpr std::array<Color, kPaints> kPaintColors = {
-    Color{0.95f, 0.78f, 0.1f, 1}, Color{0.9f, 0.35f, 0.2f, 1}, Color{0.2f, 0.6f, 0.3f, 1},
-    Color{0.15f, 0.2f, 0.45f, 1}};
 
 SceneObject& addCamera(SceneObject& parent, std::string name, Vec3 at, int depth, float yaw = 0) {
     SceneObject& o = addInactive(parent, std::move(name), at, yaw);
@@ -44,13 +39,22 @@ SceneObject& addCamera(SceneObject& parent, std::string name, Vec3 at, int depth
 // A bus's paint: its material and the paint textures it can wear, the first its own. The
 // material is a shared asset that keeps the paint it was last given, as it would after a
 // drive; the scene start puts the first paint back.
+constexpr std::array<const char*, kBusPaints> kPaintNames = {"Classic", "Sunset", "Forest",
+                                                             "Night"};
+constexpr std::array<Color, kBusPaints> kPaintColors = {
+    Color{0.95f, 0.78f, 0.1f, 1}, Color{0.9f, 0.35f, 0.2f, 1}, Color{0.2f, 0.6f, 0.3f, 1},
+    Color{0.15f, 0.2f, 0.45f, 1}};
+
+std::size_t paintOf(int bus, int index) {
+    return static_cast<std::size_t>(((bus + index) % kBusPaints + kBusPaints) % kBusPaints);
+}
+
 void addPaint(GamePlayBuild& build, int b, Material*& material,
               std::vector<std::shared_ptr<Texture>>& textures) {
     const std::string bus = kBusNames[static_cast<std::size_t>(b)];
-    for (int p = 0; p < kPaints; ++p) {
-        auto& texture =
-            build.scene.makeAsset<Texture>(bus + "_" + kPaintNames[static_cast<std::size_t>(p)], 8,
-                                           8, kPaintColors[static_cast<std::size_t>(p)]);
+    for (int p = 0; p < kBusPaints; ++p) {
+        auto& texture = build.scene.makeAsset<Texture>(bus + "_" + busPaintName(b, p), 8, 8,
+                                                        busPaintColor(b, p));
         textures.push_back(texture.shared_from_this());
     }
     material = &build.scene.makeAsset<Material>(bus + "Paint", Color{1, 1, 1, 1}, textures.back());
@@ -145,6 +149,14 @@ SceneObject& addBus(GamePlayBuild& build, SceneObject& parent, int b) {
 }
 
 }  // namespace
+
+const char* busPaintName(int bus, int index) {
+    return kPaintNames[paintOf(bus, index)];
+}
+
+Color busPaintColor(int bus, int index) {
+    return kPaintColors[paintOf(bus, index)];
+}
 
 void buildVehicles(GamePlayBuild& build) {
     GameManager& gm = build.gm;
