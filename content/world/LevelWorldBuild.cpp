@@ -8,6 +8,7 @@
 #include "content/world/PropMotion.h"
 #include "content/world/Props.h"
 #include "content/world/RoadNetwork.h"
+#include "content/world/TerrainGround.h"
 #include "content/world/WorldLooks.h"
 #include "content/world/WorldPlan.h"
 #include "platform/core/SceneObject.h"
@@ -159,6 +160,7 @@ void buildOffRoadWorld(SceneObject& world, const LevelLayout& level, const RoadN
     auto& field = addShape(terrain, Kind::HeightField, {t.width, 1, t.depth}, p.ground);
     field.heights = t.heights;
     field.columns = t.columns;
+    terrain.addComponent<TerrainGround>().terrain = t;
     // The hills are solid: a column under each patch of ground up to its lowest point, so
     // nothing solid stands above the drawn ground.
     SceneObject& hills = addObject(world, "HillSides");

@@ -142,11 +142,13 @@ void VehicleController::driveFree(float dt, Body* body) {
     move(body, velocity, dt);
 }
 
-// The ground under the front and the rear axle: the body settles at their mean height,
-// pitched along the line between them. Where neither axle finds ground the vehicle keeps
-// its height and attitude.
+// The ground under the front and the rear axle (the colliders below them, and the kit's
+// ground sources such as a terrain, whichever is higher): the body settles at their mean
+// height, pitched along the line between them. Where neither axle finds ground the
+// vehicle keeps its height and attitude.
 void VehicleController::followGround(Vec3& position, float& pitch, float dt) {
     PhysicsWorld& world = engine().service<PhysicsWorld>();
+    const std::vector<const VehicleGround*>& grounds = engine().service<VehicleKit>().grounds();
     const float yaw = object().rotation().yaw();
     const Vec3 forward = Quat::euler(0, yaw, 0).rotate({0, 0, 1});
     const float half = handling.wheelbase * 0.5f;
@@ -167,6 +169,12 @@ void VehicleController::followGround(Vec3& position, float& pitch, float dt) {
             found[axle] = left > 0 && world.raycast(from, {0, -1, 0}, left, groundMask, hit);
         }
         heights[axle] = hit.point.y;
+        for (const VehicleGround* ground : grounds) {
+            const std::optional<float> surface = ground->heightAt(at.x, at.z);
+            if (!surface || !std::isfinite(*surface)) continue;
+            heights[axle] = found[axle] ? std::max(heights[axle], *surface) : *surface;
+            found[axle] = true;
+        }
     }
     if (!found[0] && !found[1]) return;
     const float front = found[0] ? heights[0] : heights[1];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -19,6 +20,15 @@ class VehicleObstacles {
     virtual ~VehicleObstacles() = default;
     // Ids (unique within this source) of the obstacles overlapping the box, appended.
     virtual void overlapping(const WorldBox& box, std::vector<std::uint64_t>& out) const = 0;
+};
+
+// Ground that is no collider of the physics world (a level's terrain, drawn as a height
+// field): the height of its surface under a point of the ground plan, or none where it
+// has no ground. The vehicles' wheels stand on the highest of it and the colliders below.
+class VehicleGround {
+  public:
+    virtual ~VehicleGround() = default;
+    virtual std::optional<float> heightAt(float x, float z) const = 0;
 };
 
 // Kit-wide state of the vehicle kit: the mobile control mode every vehicle reads its
@@ -47,8 +57,13 @@ class VehicleKit {
     void removeObstacles(const VehicleObstacles& source) { std::erase(obstacles_, &source); }
     const std::vector<const VehicleObstacles*>& obstacles() const { return obstacles_; }
 
+    void addGround(const VehicleGround& source) { grounds_.push_back(&source); }
+    void removeGround(const VehicleGround& source) { std::erase(grounds_, &source); }
+    const std::vector<const VehicleGround*>& grounds() const { return grounds_; }
+
   private:
     std::vector<const VehicleObstacles*> obstacles_;
+    std::vector<const VehicleGround*> grounds_;
     MobileControlMode mobileControl_ = MobileControlMode::SteeringWheel;
     float steeringSensitivity_ = 0.35f;
     std::vector<Handle<VehicleController>> active_;  // oldest first

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/HeadlessHost.h"
@@ -208,6 +209,38 @@ TEST_F(VehicleDriveTest, ABusClimbsAndDescendsTheGroundUnderItsAxles) {
     EXPECT_NEAR(busObject().position().y, 0.0f, 0.1f);
     EXPECT_TRUE(pitchedUp);
     EXPECT_TRUE(pitchedDown);
+}
+
+// A terrain the kit hears of instead of a collider: a hill from z = 40 to 140, 3 m high at
+// its top (at most about 5 degrees steep), over a flat ground box that stays at 0. The bus rides the hill, not the boxes under it,
+// and off the hill's edge the boxes carry it again.
+TEST_F(VehicleDriveTest, ABusRidesTheKitsGroundAboveTheCollidersUnderIt) {
+    struct Hill : VehicleGround {
+        std::optional<float> heightAt(float x, float z) const override {
+            if (std::fabs(x) > 20 || z < 40 || z > 140) return std::nullopt;
+            return 1.5f * (1 - std::cos((z - 40) / 100 * 2 * 3.14159265f));
+        }
+    } hill;
+    load([](Scene& s) { box(s, "flat", {0, -0.5f, 100}, {40, 1, 300}); });
+    engine.service<VehicleKit>().addGround(hill);
+    bus->throttleInput = 1;
+    float highest = 0, worst = 0;
+    for (int frame = 0; frame < 60 * 60 && busObject().position().z < 200; ++frame) {
+        host.runFrames(1);
+        const Vec3 at = busObject().position();
+        highest = std::max(highest, at.y);
+        // Half a wheelbase each way, the body sits on the mean of the hill under its axles.
+        if (at.z > 50 && at.z < 130) {
+            const float a = *hill.heightAt(0, at.z + bus->handling.wheelbase / 2);
+            const float b = *hill.heightAt(0, at.z - bus->handling.wheelbase / 2);
+            worst = std::max(worst, std::fabs(at.y - (a + b) / 2));
+        }
+    }
+    engine.service<VehicleKit>().removeGround(hill);
+    EXPECT_GT(busObject().position().z, 200);
+    EXPECT_GT(highest, 2.8f);
+    EXPECT_LT(worst, 0.3f) << "the body follows the hill, a frame's settling behind";
+    EXPECT_NEAR(busObject().position().y, 0.0f, 0.05f);
 }
 
 TEST_F(VehicleDriveTest, ThePlayersControlsDriveTheActiveBus) {
