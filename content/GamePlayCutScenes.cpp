@@ -1,8 +1,10 @@
 #include <array>
 
 #include "Scripts/GameManager.h"
+#include "Scripts/LevelManager.h"
 #include "content/GamePlayParts.h"
 #include "content/LevelTables.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/kits/PathFollower.h"
@@ -11,6 +13,23 @@
 namespace bd {
 
 namespace {
+// Puts a city cut scene over the level being played each time it is shown: the city's
+// levels lie apart and a level's world is built only when it is played, so a scene fixed
+// at one place would show the others nothing but sky.
+class OverPlayedCityLevel : public Behaviour {
+  public:
+    void onEnable() override {
+        const auto& levels = cityLevelLayouts();
+        const int played = LevelManager::levelNo;
+        if (played >= 0 && played < static_cast<int>(levels.size()))
+            object().setPosition(levels[static_cast<std::size_t>(played)].origin);
+    }
+    const TypeInfo& typeInfo() const override {
+        static const TypeInfo info = TypeBuilder<OverPlayedCityLevel>("OverPlayedCityLevel").build();
+        return info;
+    }
+};
+
 // A cut scene runs by itself while active: its camera flies a fixed path over the scene's
 // length, from the start each time the scene is shown.
 // Each scene flies over the start of a level that plays it: `at(i)` is where entry i lies.
@@ -35,9 +54,11 @@ void addCutScenes(SceneObject& root, const char* field, const std::vector<CutSce
 
 void buildCutScenes(GamePlayBuild& build) {
     SceneObject& root = build.scene.createRoot("CutScenes");
-    // The city's first level lies at the world's origin.
+    // The city's scenes (intros and speed-camera scenes) are shared by its levels: each
+    // moves over the level played when it is shown.
     addCutScenes(root, "cutSceneIntro", cityCutScenes(), build.gm.cutSceneIntro,
                  [](std::size_t) { return Vec3{}; });
+    for (SceneObject* scene : build.gm.cutSceneIntro) scene->addComponent<OverPlayedCityLevel>();
     // Off-road: entries 0 and 1 open level 0, entry 2 level 2 and entry 3 level 4.
     addCutScenes(root, "cutSceneIntroTwo", offRoadCutScenes(), build.gm.cutSceneIntroTwo,
                  [](std::size_t i) {

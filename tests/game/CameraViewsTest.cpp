@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Scripts/CharacterSelection.h"
+#include "Scripts/LevelManager.h"
 #include "content/CharacterSelectionScene.h"
 #include "content/GamePlayParts.h"
 #include "content/LevelTables.h"
@@ -79,6 +80,28 @@ TEST_F(CameraViewsTest, EachOffRoadIntroFliesOverTheLevelItOpens) {
         const Vec3 road{level.origin.x, level.origin.y, level.origin.z + 40};
         EXPECT_TRUE(sees(*camera, road));
     }
+}
+
+// The city's levels share their cut scenes (two intros share one, the speed-camera scenes
+// serve every camera): shown while a level is played, a scene flies over that level.
+TEST_F(CameraViewsTest, ACityCutSceneFliesOverTheLevelBeingPlayed) {
+    GameManager& g = gm();
+    const auto& levels = cityLevelLayouts();
+    for (const std::size_t entry : {std::size_t{1}, std::size_t{2}}) {
+        ASSERT_LT(entry, g.cutSceneIntro.size());
+        for (std::size_t k = 0; k < levels.size(); ++k) {
+            SCOPED_TRACE("entry " + std::to_string(entry) + ", level " + std::to_string(k));
+            LevelManager::levelNo = static_cast<int>(k);
+            g.cutSceneIntro[entry]->setActive(true);
+            host.runFrames(1);
+            const SceneObject* camera = g.cutSceneIntro[entry]->findDescendant("Camera");
+            ASSERT_NE(camera, nullptr);
+            const Vec3 road{levels[k].origin.x, levels[k].origin.y, levels[k].origin.z + 40};
+            EXPECT_TRUE(sees(*camera, road));
+            g.cutSceneIntro[entry]->setActive(false);
+        }
+    }
+    LevelManager::levelNo = 0;
 }
 
 TEST(CharacterSelectionView, TheSceneCameraShowsEveryDriverWithAFigure) {
