@@ -141,7 +141,8 @@ void Recorder::frameStep(double seconds) {
 namespace bd {
 
 void HostInputRecorder::heard(const Change& change) {
-    if (change.kind == "tap") {
+    // A key's shortcut press is the recorded key's doing: replayed, the key presses again.
+    if (change.kind == "tap" && change.value.empty()) {
         during_.push_back({"tap", std::string(change.subject)});
     } else if (change.kind == "type") {
         during_.push_back({"type", std::string(change.subject), std::string(change.value)});

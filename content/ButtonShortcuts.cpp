@@ -18,7 +18,7 @@ void ButtonShortcuts::onUpdate() {
     const Input& input = engine().input();
     for (auto& [action, choose] : shortcuts_) {
         if (!input.actionPressed(action)) continue;
-        if (Button* b = choose()) b->press();
+        if (Button* b = choose()) b->press("shortcut");
     }
 }
 

@@ -22,10 +22,10 @@ bool Button::pressable() const {
     return interactable && object().activeInHierarchy();
 }
 
-void Button::press() {
+void Button::press(std::string_view by) {
     if (!pressable()) return;
-    // The player's press, by name, so that a recording can replay it.
-    engine().changes().emit("tap", object().path());
+    // The press, by name, so that a recording can replay the player's.
+    engine().changes().emit("tap", object().path(), by);
     // An operation may bind or unbind, or switch this button off: walk a copy.
     const std::vector<Binding> calls = bindings_;
     for (const Binding& b : calls) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -32,8 +33,10 @@ class Button : public Component {
 
     // Whether a player could press it now: interactable and on an active object.
     bool pressable() const;
-    // A press by the player: does nothing unless pressable.
-    void press();
+    // A press by the player: does nothing unless pressable. `by` names what pressed it for
+    // the change feed ("tap", path, by) when the player's own tap did not: a key's
+    // shortcut ("shortcut"), which a recording replays as the key, not as a tap.
+    void press(std::string_view by = {});
 
   private:
     std::vector<Binding> bindings_;

@@ -1,5 +1,7 @@
 #include "tests/app/RunnerScenes.h"
 
+#include "content/ButtonShortcuts.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/LocalClock.h"
 #include "platform/core/SceneObject.h"
@@ -186,8 +188,11 @@ void buildMenu(Scene& scene) {
     input.addOnValueChanged([&controller](const std::string& text) { controller.typed = text; });
     panel.addChild("Volume").addComponent<Slider>().value = 0.5f;
     SceneObject& hidden = panel.addChild("HiddenPanel");
-    hidden.addChild("SecretButton").addComponent<Button>().addOnClick(controller, "Add", 1);
+    auto& secret = hidden.addChild("SecretButton").addComponent<Button>();
+    secret.addOnClick(controller, "Add", 1);
     hidden.setActive(false);
+    // The lights key is a shortcut for the secret button while it shows.
+    controllerObject.addComponent<ButtonShortcuts>().add(DriveAction::ToggleLights, {&secret});
 
     SceneObject& music = scene.createRoot("Music");
     auto& source = music.addComponent<SoundSource>(SoundClip{"theme", 3});

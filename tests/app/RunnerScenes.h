@@ -86,7 +86,8 @@ class Counter : public Behaviour {
 
 // Scenes "Menu" (controller MenuController) and "Level" (no controller named):
 //   Menu:  Canvas/MainPanel/{Title "Welcome", PlayButton, NameInput, Volume (slider 0..1
-//          at 0.5), HiddenPanel(off)/SecretButton}, Controller, Music (3 s theme, kept across
+//          at 0.5), HiddenPanel(off)/SecretButton (the lights key's shortcut)}, Controller,
+//          Music (3 s theme, kept across
 //          loads), A/Twin, B/Twin
 //   Level: LevelRoot (LevelController), Bus (kinematic body with damping 2, box, turned
 //          90 degrees), Zone (trigger at x = 100), Cam (camera, off), Door (animator
