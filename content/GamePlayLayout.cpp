@@ -232,10 +232,10 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
     dialog(gm.driverInstruction, 900, 340);
     dialog(gm.pausePanel, 1100, 360);
     dialog(gm.completePanel, 1100, 560);
-    // The figure in the middle is the level's pay: say so above it.
+    // The figure in the middle is the cash balance, the level's pay added: say so above it.
     if (gm.coin.size() > 1 && gm.coin[1]) {
         SceneObject& caption = gm.coin[1]->object().addChild("Caption");
-        caption.addComponent<Text>("Earned");
+        caption.addComponent<Text>("Your cash");
         place(caption, Anchoring{0, 1, 1, 1, 0, 0, 0, 60});
         styleLabel(caption, kWhite);
     }

@@ -17,18 +17,16 @@ AdSize AdSize::currentOrientationAnchoredAdaptive(int width) {
 }
 
 std::string AdSize::describe() const {
-    const std::string w = width == kFullWidth ? "full-width" : std::to_string(width);
+    const char* name = "banner";
     switch (kind) {
-        case Kind::Banner:
-            return "standard " + w + "x" + std::to_string(height);
-        case Kind::MediumRectangle:
-            return "rectangle " + w + "x" + std::to_string(height);
-        case Kind::SmartBanner:
-            return "smart " + w + "x" + std::to_string(height);
-        case Kind::AnchoredAdaptive:
-            return "adaptive " + w + "x" + std::to_string(height);
+        case Kind::Banner: name = "standard"; break;
+        case Kind::MediumRectangle: name = "rectangle"; break;
+        case Kind::SmartBanner: name = "smart"; break;
+        case Kind::AnchoredAdaptive: name = "adaptive"; break;
     }
-    return "banner";
+    const std::string h = std::to_string(height);
+    return std::string(name) + " " +
+           (width == kFullWidth ? "full width, " + h + " high" : std::to_string(width) + "x" + h);
 }
 
 std::string_view adPositionName(AdPosition position) {

@@ -61,7 +61,7 @@ struct AdSize {
     // The anchored adaptive size for the screen's current orientation at this width.
     static AdSize currentOrientationAnchoredAdaptive(int width);
 
-    std::string describe() const;  // "standard 320x50", "adaptive full-widthx90" ...
+    std::string describe() const;  // "standard 320x50", "adaptive full width, 90 high" ...
     friend bool operator==(const AdSize&, const AdSize&) = default;
 };
 
