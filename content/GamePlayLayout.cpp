@@ -252,6 +252,11 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
                          {"PayFineShowButton", at(0.5f, 0, 270, 100, 480, kFinger)}});
         styleLabel(*find(*fine, "Label"), kWhite);
         styleLabel(*find(*fine, "speedText"), {1, 0.85f, 0.3f, 1});
+        // The measured speed is a bare number: its unit beside it.
+        SceneObject& unit = find(*fine, "speedText")->addChild("Unit");
+        unit.addComponent<Text>("km/h");
+        place(unit, at(0.5f, 0.5f, 100, 0, 160, 60));
+        styleLabel(unit, {1, 0.85f, 0.3f, 1});
     }
     for (std::size_t b = 0; b < gm.miniMapRender.size(); ++b) {
         if (gm.miniMapRender[b]) place(*gm.miniMapRender[b], at(0, 1, 200, -640, 280, 280));

@@ -89,7 +89,7 @@ const std::vector<std::vector<ConversationLine>>& conversations() {
     static const std::vector<std::vector<ConversationLine>> lines = {
         {{"Talk1_Dispatch", 3.2, "Dispatch: Morning! Your first run goes to the station."},
          {"Talk1_Driver", 2.4, "Driver: Copy that. Passengers are waiting?"},
-         {"Talk1_Dispatch2", 2.8, "Dispatch: A full stop of them. Drive safe."}},
+         {"Talk1_Dispatch2", 2.8, "Dispatch: The stop is full of them. Drive safe."}},
         {{"Talk2_Passenger", 3.0, "Passenger: Does this bus go past the harbour?"},
          {"Talk2_Driver", 2.2, "Driver: All the way round the loop."},
          {"Talk2_Passenger2", 2.6, "Passenger: Great. I'll get off at the end."}},
