@@ -110,6 +110,9 @@ struct InterfacePainter::Impl {
     unsigned rawTexture(const std::shared_ptr<Texture>& t);
     float fitSize(const UiRect& r, const std::string& utf8, float size) const;
     bool iconOnly(const UiRect& r) const { return r.height() < 160 * s; }
+    // Where a widget's label is drawn, in its rectangle r, and its size before fitting;
+    // false when the widget shows no text of its own.
+    bool labelBox(const SceneObject& o, const UiRect& r, UiRect& box, float& size) const;
 };
 
 void InterfacePainter::Impl::setUp() {
@@ -371,21 +374,33 @@ void InterfacePainter::Impl::drawWidget(const InterfaceLayout::Placed& p) {
         }
     }
 
-    if (label && !label->text().empty() && !field) {
+    UiRect box;
+    float size = 0;
+    if (labelBox(o, r, box, size)) {
         Color c = label->color;
         if (greyed) c = {0.16f, 0.16f, 0.16f, c.a};  // dark enough to read on the grey
-        UiRect box = r;
-        if (button && image && !image->sprite.empty()) {
-            if (pictureOnly) return;
-            box = {r.x0, r.y0, r.x1, r.y0 + std::min(r.height() * 0.28f, 70 * s)};
-            c = {1, 1, 1, 1};
-        }
-        const bool band = button && image && !image->sprite.empty();
-        const float size = band ? box.height() * 0.62f
-                           : button ? std::min(box.height() * 0.42f, 46 * s)
-                                    : std::min(box.height() * 0.62f, 48 * s);
+        if (button && image && !image->sprite.empty()) c = {1, 1, 1, 1};
         text(box, label->text(), c, size);
     }
+}
+
+bool InterfacePainter::Impl::labelBox(const SceneObject& o, const UiRect& r, UiRect& box,
+                                      float& size) const {
+    const auto* label = o.getComponent<Text>();
+    if (!label || label->text().empty() || o.getComponent<InputField>()) return false;
+    const auto* image = o.getComponent<Image>();
+    const bool button = o.getComponent<Button>() != nullptr;
+    // A captioned card keeps its caption in a band at its foot; an icon shows no caption.
+    const bool band = button && image && !image->sprite.empty();
+    box = r;
+    if (band) {
+        if (iconOnly(r) || o.getComponent<TouchControl>()) return false;
+        box = {r.x0, r.y0, r.x1, r.y0 + std::min(r.height() * 0.28f, 70 * s)};
+    }
+    size = band ? box.height() * 0.62f
+           : button ? std::min(box.height() * 0.42f, 46 * s)
+                    : std::min(box.height() * 0.62f, 48 * s);
+    return true;
 }
 
 void InterfacePainter::Impl::drawAds(int w, int h) {
@@ -498,5 +513,23 @@ void InterfacePainter::typeText(std::string_view utf8) { impl_->input.typeText(u
 void InterfacePainter::key(Key key) { impl_->input.key(key); }
 bool InterfacePainter::wantsKeyboard() const { return impl_->input.focusedField() != nullptr; }
 const InterfaceLayout& InterfacePainter::layout() const { return impl_->layout; }
+
+std::optional<InterfacePainter::DrawnText> InterfacePainter::drawnText(const SceneObject& o) const {
+    const Impl& m = *impl_;
+    const auto* placed = m.layout.find(o);
+    UiRect box;
+    float size = 0;
+    if (!placed || !m.font || !m.labelBox(o, placed->rect, box, size)) return std::nullopt;
+    const std::string& utf8 = o.getComponent<Text>()->text();
+    DrawnText drawn;
+    drawn.size = m.fitSize(box, utf8, size);
+    const float pad = std::min(box.width(), box.height()) * 0.12f;
+    const auto lines = wrapText(m.atlas, utf8, drawn.size, box.width() - 2 * pad);
+    float widest = 0;
+    for (const auto& l : lines) widest = std::max(widest, m.atlas.width(l, drawn.size));
+    drawn.fits = static_cast<float>(lines.size()) * m.atlas.lineHeight(drawn.size) <= box.height() &&
+                 widest <= box.width() - pad;
+    return drawn;
+}
 
 }  // namespace bd

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/ui/InterfaceInput.h"
@@ -9,6 +10,7 @@ namespace bd {
 
 class Engine;
 class InterfaceLayout;
+class SceneObject;
 
 // Draws the interface of the loaded scenes over the world, as a landscape phone game
 // draws it: panels, labels in a real font, buttons with their pressed and disabled looks,
@@ -39,6 +41,15 @@ class InterfacePainter {
     bool wantsKeyboard() const;
 
     const InterfaceLayout& layout() const;
+
+    // How a widget's own text was drawn in the last paint: the size its lines were fitted
+    // to, in pixels, and whether they fit its box. None when it shows no text (or the font
+    // is missing).
+    struct DrawnText {
+        float size = 0;
+        bool fits = false;
+    };
+    std::optional<DrawnText> drawnText(const SceneObject& object) const;
 
   private:
     struct Impl;

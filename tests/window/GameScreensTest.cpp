@@ -1,7 +1,10 @@
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Scripts/GameManager.h"
+#include "Scripts/MainMenuManager.h"
 #include "content/BuildList.h"
 #include "platform/core/LocalClock.h"
 #include "platform/sdk/MobileAds.h"
@@ -66,6 +69,28 @@ class GameScreensTest : public WindowFixture {
         tap(x, y);
     }
 
+    // Paints the screen at each aspect and checks every label under `root`: its lines fit
+    // their box, at a size a player can read.
+    void expectLabelsFitReadably(const SceneObject& root, const std::string& screen) {
+        for (auto [w, h] : {std::pair{1280, 720}, {2340, 1080}, {1024, 768}}) {
+            painter->paint(w, h);
+            int labels = 0;
+            for (const auto& p : painter->layout().widgets()) {
+                bool under = false;
+                for (const SceneObject* o = p.object; o && !under; o = o->parent()) under = o == &root;
+                if (!under) continue;
+                const auto drawn = painter->drawnText(*p.object);
+                if (!drawn) continue;
+                ++labels;
+                const std::string where = screen + " at " + std::to_string(w) + "x" + std::to_string(h) +
+                                          ": " + p.object->path();
+                EXPECT_TRUE(drawn->fits) << where << " does not fit its box";
+                EXPECT_GE(drawn->size, 12) << where << " is too small to read";
+            }
+            EXPECT_GT(labels, 0) << screen;
+        }
+    }
+
     TempFolder folder;
 };
 
@@ -124,6 +149,29 @@ TEST_F(GameScreensTest, APlayerTypesTheirNameIntoTheProfile) {
               0.02);
     painter->key(InterfacePainter::Key::Enter);
     EXPECT_FALSE(painter->wantsKeyboard());
+}
+
+TEST_F(GameScreensTest, EveryLabelOfTheMenusFitsReadablyAtEveryAspect) {
+    waitForScene("MainMenu", 11);
+    runSeconds(0.5);
+    auto* menu = engine.findObjectOfType<MainMenuManager>();
+    ASSERT_NE(menu, nullptr);
+    const std::vector<SceneObject*> panels = {menu->MainMenuPannel, menu->privacyPannel, menu->modePanel,
+                                              menu->weatherPanel,   menu->levelPanel,    menu->levelPanelTwo,
+                                              menu->settingPanel,   menu->exitPanel,     menu->spinPannel,
+                                              menu->ProfilePanel};
+    for (SceneObject* p : panels) ASSERT_NE(p, nullptr);
+    for (SceneObject* shown : panels) {
+        for (SceneObject* p : panels) p->setActive(p == shown);
+        if (shown != menu->ProfilePanel) {
+            expectLabelsFitReadably(*shown, shown->name());
+            continue;
+        }
+        for (SceneObject* page : menu->Profile) {
+            for (SceneObject* other : menu->Profile) other->setActive(other == page);
+            expectLabelsFitReadably(*shown, page->name());
+        }
+    }
 }
 
 // Straight into the gameplay scene, the intro skipped and the driving controls up, as
@@ -207,6 +255,22 @@ TEST_F(DrivingControlsTest, TheControlChoiceOpensClosesAndChoosesWhereItIsDrawn)
         frame();
         EXPECT_FALSE(strip->activeSelf()) << c.button;
         EXPECT_TRUE(c.shown->activeSelf()) << c.button;
+    }
+}
+
+TEST_F(DrivingControlsTest, EveryLabelOfTheDrivingInterfaceAndItsDialogsFitsReadablyAtEveryAspect) {
+    expectLabelsFitReadably(*gm->kivoUI, "driving");
+    for (SceneObject* p : {gm->turnRightUi, gm->turnLeftUi, gm->warningUi, gm->speedUi, gm->coinUi,
+                           gm->comments.at(0)}) {
+        p->setActive(true);
+        expectLabelsFitReadably(*p, p->name());
+        p->setActive(false);
+    }
+    for (SceneObject* d : {gm->pausePanel, gm->completePanel, gm->failPanel, gm->finePanel,
+                           gm->driverInstruction, gm->watchAdPanel}) {
+        d->setActive(true);
+        expectLabelsFitReadably(*d, d->name());
+        d->setActive(false);
     }
 }
 
