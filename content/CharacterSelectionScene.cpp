@@ -126,7 +126,17 @@ void addDrivers(Scene& scene, SceneObject& canvas, CharacterSelection& selection
         selection.information.push_back(&card);
 
         SceneObject& effect = effects.addChild(entryOf("particle", i));
-        effect.addComponent<ParticleEffect>().play();
+        // A glitter rising round the turntable's rim, below the driver's knees: the
+        // figure on show and the title stay clear of it.
+        auto& glitter = effect.addComponent<ParticleEffect>();
+        glitter.count = 40;
+        glitter.lifetime = 1.2f;
+        glitter.area = {1.6f, 0.05f, 1.6f};
+        glitter.velocity = {0, 0.6f, 0};
+        glitter.spread = 0.25f;
+        glitter.gravity = 0;
+        glitter.size = {0.035f, 0.035f, 0.035f};
+        glitter.play();
         effect.setActive(shown);
         selection.particle.push_back(&effect);
     }
