@@ -12,7 +12,9 @@ SceneObject& buildLoadingCover(SceneObject& parent, std::string name) {
     SceneObject& cover = parent.addChild(std::move(name));
     // Hidden in the scene as built, so the counter's first run starts when it is shown.
     cover.setActive(false);
-    cover.addComponent<Image>().color = {0, 0, 0, 0.85f};
+    // Opaque: what it covers is being left, and a panel showing through would read as
+    // part of the loading screen.
+    cover.addComponent<Image>().color = {0, 0, 0, 1};
     SceneObject& caption = cover.addChild("Caption");
     caption.addComponent<Text>("Loading");
     place(caption, at(0.5f, 0.5f, 0, 0, 900, 120));
