@@ -76,11 +76,14 @@ void buildProfileContents(MainMenuBuild& build) {
     // 0: names.
     menuLabel(*pages[0], "Title", "Your name");
     menu.firstNameInput = &inputField(*pages[0], "firstNameInput");
+    menu.firstNameInput->placeholder = "First name";
     menu.lastNameInput = &inputField(*pages[0], "lastNameInput");
+    menu.lastNameInput->placeholder = "Last name";
     menuButton(*pages[0], "proNext", "Next", menu, "proNext");
     // 1: age.
     menuLabel(*pages[1], "Title", "Your age");
     menu.ageInput = &inputField(*pages[1], "ageInput");
+    menu.ageInput->placeholder = "Age in years";
     menuButton(*pages[1], "proNext2", "Next", menu, "proNext2");
     // 2: gender.
     menuLabel(*pages[2], "Title", "You are");

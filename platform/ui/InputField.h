@@ -21,6 +21,8 @@ class InputField : public Component {
     void setContentType(ContentType type) { contentType = type; }
     int characterLimit = 0;  // 0: no limit
     bool interactable = true;
+    // Shown in grey while the field is empty, to say what goes in it; never its text.
+    std::string placeholder;
 
     const std::string& text() const { return text_; }
     void setText(std::string text);

@@ -366,7 +366,10 @@ void InterfacePainter::Impl::drawWidget(const InterfaceLayout::Placed& p) {
         }
         const float size = std::min(r.height() * 0.5f, 44 * s);
         const Color ink = greyed ? Color{0.5f, 0.5f, 0.5f, 1} : Color{0.1f, 0.1f, 0.12f, 1};
-        text(r, field->text(), ink, size, true);
+        if (field->text().empty() && !field->placeholder.empty())
+            text(r, field->placeholder, Color{0.55f, 0.55f, 0.58f, 1}, size, true);
+        else
+            text(r, field->text(), ink, size, true);
         const bool caretOn = std::fmod(engine.clock().realtime(), 1.0) < 0.6;
         if (focused && caretOn && font) {
             const float x = r.x0 + 16 * s + atlas.width(field->text(), fitSize(r, field->text(), size));

@@ -10,6 +10,7 @@
 #include "platform/sdk/MobileAds.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/LayoutRect.h"
 #include "platform/ui/Text.h"
 #include "tests/window/WindowFixture.h"
@@ -128,6 +129,32 @@ TEST_F(InterfacePainterTest, ALabelsRectangleHoldsItsGlyphs) {
     EXPECT_GT(inside, 0.05) << "no glyphs drawn";
     EXPECT_LT(inside, 0.7) << "a block, not letters";
     EXPECT_EQ(shareOf(rgb, width, 150, 450, 383, 560, ink), 0);
+}
+
+// An empty field says what goes in it in grey; once typed in, it shows the text in ink and
+// no longer the hint.
+TEST_F(InterfacePainterTest, AnEmptyFieldShowsItsPlaceholderInGreyUntilTypedIn) {
+    SceneObject& f = engine.find("Canvas")->addChild("Name");
+    f.addComponent<LayoutRect>(Anchoring::box(0, 0, 400, 120, 600, 100));
+    f.addComponent<Image>().color = {1, 1, 1, 1};
+    auto& field = f.addComponent<InputField>();
+    field.placeholder = "First name";
+    frame();
+    // The field spans x 67 to 467 and y 47 to 113 of the picture (rows from the bottom).
+    const auto grey = [](int r, int g, int b) {
+        return r > 100 && r < 190 && std::abs(r - g) < 20 && std::abs(b - r) < 25;
+    };
+    const auto ink = [](int r, int g, int b) { return r + g + b < 150; };
+    auto rgb = pixels();
+    const double hint = shareOf(rgb, width, 70, 52, 460, 108, grey);
+    EXPECT_GT(hint, 0.02) << "the hint is shown";
+    EXPECT_EQ(shareOf(rgb, width, 70, 52, 460, 108, ink), 0);
+    field.setText("Zed");
+    frame();
+    rgb = pixels();
+    EXPECT_GT(shareOf(rgb, width, 70, 52, 460, 108, ink), 0.01) << "the text is shown";
+    // Only the edges of the dark letters are grey now.
+    EXPECT_LT(shareOf(rgb, width, 70, 52, 460, 108, grey), hint / 4) << "the hint is gone";
 }
 
 TEST_F(InterfacePainterTest, AFullScreenAdCoversTheScreenAndTakesTheTaps) {
