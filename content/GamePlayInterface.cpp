@@ -83,12 +83,15 @@ void addDrivingControls(GamePlayBuild& build, SceneObject& canvas) {
     auto& strip = canvas.addComponent<PanelToggle>();
     strip.panel = &options;
     controlChoice.addOnClick(strip, "Toggle");
-    for (const auto& [name, caption, op] : {std::tuple{"SteeringButton", "Steering wheel", "Steering"},
-                                            std::tuple{"TouchButton", "Buttons", "Touch"},
-                                            std::tuple{"TiltButton", "Tilt", "Tilt"}}) {
+    for (const auto& [name, caption, op, controls] : {std::tuple{"SteeringButton", "Steering wheel", "Steering", gm.steer},
+                                                      std::tuple{"TouchButton", "Buttons", "Touch", gm.arrow},
+                                                      std::tuple{"TiltButton", "Tilt", "Tilt", gm.tilt}}) {
         Button& choice = button(options, name, caption);
         choice.addOnClick(gm, op);
         choice.addOnClick(strip, "Close");
+        // Marked as in use while its controls are on the screen.
+        strip.choices.push_back(&choice.object());
+        strip.shown.push_back(controls);
     }
 
     // The paint buttons of each bus, shown for the bus that is taken.

@@ -231,7 +231,8 @@ TEST_F(DrivingControlsTest, EachControlModesOnScreenControlsDriveTheBus) {
 }
 
 // The strip of control modes: a click on the change-control button opens it, a second
-// closes it, and a click on a mode shows that mode's controls and closes the strip.
+// closes it, and a click on a mode shows that mode's controls and closes the strip; open
+// again, it marks the mode in use.
 TEST_F(DrivingControlsTest, TheControlChoiceOpensClosesAndChoosesWhereItIsDrawn) {
     SceneObject* strip = engine.find("OptionsPanel");
     EXPECT_EQ(strip, nullptr) << "the control choice is closed while driving starts";
@@ -247,14 +248,32 @@ TEST_F(DrivingControlsTest, TheControlChoiceOpensClosesAndChoosesWhereItIsDrawn)
         const char* button;
         SceneObject* shown;
     };
-    for (const Choice& c : {Choice{"TouchButton", gm->arrow}, Choice{"TiltButton", gm->tilt},
-                            Choice{"SteeringButton", gm->steer}}) {
+    const Choice choices[] = {{"TouchButton", gm->arrow}, {"TiltButton", gm->tilt}, {"SteeringButton", gm->steer}};
+    for (const Choice& c : choices) {
         click("ControlChangeButton");
         frame();
         click(c.button);
         frame();
         EXPECT_FALSE(strip->activeSelf()) << c.button;
         EXPECT_TRUE(c.shown->activeSelf()) << c.button;
+        // Opened again, the strip marks the mode chosen, and only that one, in green.
+        click("ControlChangeButton");
+        frame();
+        for (const Choice& other : choices) {
+            const auto* placed = painter->layout().find(*engine.find(other.button));
+            ASSERT_NE(placed, nullptr);
+            const auto rgb = pixels();
+            const auto green = [](int r, int g, int b) { return g > 150 && r < 120 && b < 130; };
+            const double share = shareOf(rgb, width, static_cast<int>(placed->rect.x0), static_cast<int>(placed->rect.y0),
+                                         static_cast<int>(placed->rect.x1), static_cast<int>(placed->rect.y1), green);
+            if (&other == &c) {
+                EXPECT_GT(share, 0.3) << other.button << " is not marked after choosing it";
+            } else {
+                EXPECT_LT(share, 0.05) << other.button << " is marked after choosing " << c.button;
+            }
+        }
+        click("ControlChangeButton");
+        frame();
     }
 }
 
