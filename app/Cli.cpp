@@ -24,7 +24,7 @@ constexpr const char* kUsage =
     "usage: busdrive [--data-dir DIR] [--trace OUT.jsonl] [--record FILE.scn]\n"
     "                [--text | --window [WxH] | --fullscreen] [--mute]\n"
     "       busdrive run FILE... [--trace OUT.jsonl] [--data-dir DIR] [--quiet]\n"
-    "                [--window [WxH] [--fast | --mute]]\n"
+    "                [--window [WxH] [--fast] [--mute]]\n"
     "       busdrive --help | --version\n";
 
 constexpr const char* kAbout =
@@ -37,7 +37,7 @@ constexpr const char* kAbout =
 
 constexpr const char* kFooter =
     "Exit codes: 0 all expectations held, 1 one failed, 2 bad arguments or a bad script.\n"
-    "docs/play.md and docs/scenarios.md say more.";
+    "docs/play.md, docs/window.md and docs/scenarios.md say more.";
 
 // CLI11's layout with our usage lines first, in place of its generated one: they show
 // which options go with which way of running.
@@ -229,6 +229,7 @@ bool playInWindow(const GameSetup& game, const Parsed& parsed, const std::filesy
     options.trace = trace;
     options.window = parsed.windowSettings;
     if (parsed.record) options.record = *parsed.record;
+    options.log = &err;
     std::string problem;
     if (playWindow(game, options, problem)) return true;
     err << "busdrive: " << problem << "; playing in text instead\n";

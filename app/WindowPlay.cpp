@@ -179,7 +179,14 @@ bool playWindow(const GameSetup& game, const WindowPlayOptions& options, std::st
     if (!options.record.empty()) {
         recorder = std::make_unique<Recorder>(options.record);
         input = std::make_unique<HostInputRecorder>(*recorder);
-        so.onChange = [&input](const Change& c) { input->heard(c); };
+    }
+    if (input || options.log) {
+        so.onChange = [&input, log = options.log](const Change& c) {
+            if (input) input->heard(c);
+            if (log && c.kind == "log" && c.subject != "info") {
+                *log << "busdrive: [" << c.subject << "] " << c.value << '\n' << std::flush;
+            }
+        };
     }
     Session session(game, std::move(so));
     App& app = session.app();

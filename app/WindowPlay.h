@@ -51,6 +51,9 @@ struct WindowPlayOptions {
     WindowSettings window;
     // Write the session down as a scenario that replays it (see Recorder); empty: not.
     std::filesystem::path record;
+    // Where the game's warnings and errors are printed as they happen ("No sound device:
+    // ..."), as a scenario run prints them; null: nowhere.
+    std::ostream* log = nullptr;
 };
 
 // Window play: one run of the app on the data folder in real time, at 60 frames a second,

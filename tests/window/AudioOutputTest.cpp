@@ -1,10 +1,13 @@
 #include "platform/window/audio/AudioOutput.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -268,6 +271,33 @@ TEST(WatchedScenarioSound, AScenarioWatchedInAWindowIsHeardUnlessMutedOrFast) {
         EXPECT_GT(samples.size(), static_cast<std::size_t>(2 * 44100 * 1.3));
         EXPECT_GT(WaveCapture::loudestQuarterSecond(samples), 300.0) << "the menu music is heard";
     }
+}
+
+// Window play on a machine with no sound card says so on its terminal, as a watched
+// scenario does: OpenAL's own complaints are no word of the game's.
+TEST(WindowPlaySound, WithoutASoundDeviceWindowPlaySaysSoOnItsTerminal) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const auto folder = WaveCapture::folder() / "no-device";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    // An OpenAL driver that does not exist: no device opens. The shell's first line is the
+    // process id it goes on as (timeout's, which ends a play that never says it).
+    const std::string command =
+        std::string("echo $$; exec env ALSOFT_DRIVERS=no-such-driver timeout 30 ") + BUSDRIVE_EXE +
+        " --window 320x180 --data-dir " + (folder / "data").string() + " </dev/null 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[4096];
+    ASSERT_NE(std::fgets(line, sizeof line, pipe), nullptr);
+    const pid_t play = static_cast<pid_t>(std::atol(line));
+    std::string said;
+    while (std::fgets(line, sizeof line, pipe)) {
+        said = line;
+        if (said.find("No sound device") != std::string::npos) break;
+    }
+    if (play > 0) ::kill(play, SIGTERM);
+    pclose(pipe);
+    EXPECT_EQ(said, "busdrive: [warning] No sound device: the game plays on without sound\n");
 }
 
 // A bus on its own: the vehicle kit's player vehicle, with no body, driven by its speed.
