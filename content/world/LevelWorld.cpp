@@ -16,10 +16,10 @@ void LevelWorld::onEnable() {
     const LevelLayout& row = levels[static_cast<std::size_t>(level)];
     if (city) {
         const RoadNetwork& net = cityRoadNetwork(level);
-        buildCityWorld(object(), net, planCityWorld(row, net), *looks);
+        buildCityWorld(object(), net, cityWorldPlan(level), *looks);
     } else {
         const RoadNetwork& net = offRoadRoadNetwork(level);
-        buildOffRoadWorld(object(), row, net, planOffRoadWorld(row, net), *looks);
+        buildOffRoadWorld(object(), row, net, offRoadWorldPlan(level), *looks);
     }
 }
 

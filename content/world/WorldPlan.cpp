@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "content/LevelTables.h"
 #include "content/RouteGeometry.h"
@@ -288,6 +289,32 @@ float Terrain::heightAt(float x, float z) const {
     auto h = [&](int c, int r) { return heights[static_cast<std::size_t>(r * columns + c)]; };
     return (h(i, k) * (1 - tx) + h(i + 1, k) * tx) * (1 - tz) +
            (h(i, k + 1) * (1 - tx) + h(i + 1, k + 1) * tx) * tz;
+}
+
+namespace {
+const WorldPlan& keptPlan(bool city, int level) {
+    static const WorldPlan empty;
+    const auto& rows = city ? cityLevelLayouts() : offRoadLevelLayouts();
+    if (level < 0 || static_cast<std::size_t>(level) >= rows.size()) return empty;
+    static std::vector<std::optional<WorldPlan>> cityPlans, offRoadPlans;
+    std::vector<std::optional<WorldPlan>>& plans = city ? cityPlans : offRoadPlans;
+    plans.resize(rows.size());
+    std::optional<WorldPlan>& plan = plans[static_cast<std::size_t>(level)];
+    if (!plan) {
+        const LevelLayout& row = rows[static_cast<std::size_t>(level)];
+        plan = city ? planCityWorld(row, cityRoadNetwork(level))
+                    : planOffRoadWorld(row, offRoadRoadNetwork(level));
+    }
+    return *plan;
+}
+}  // namespace
+
+const WorldPlan& cityWorldPlan(int level) {
+    return keptPlan(true, level);
+}
+
+const WorldPlan& offRoadWorldPlan(int level) {
+    return keptPlan(false, level);
 }
 
 std::uint64_t worldSeed(const LevelLayout& level) {

@@ -67,6 +67,11 @@ std::uint64_t worldSeed(const LevelLayout& level);
 WorldPlan planCityWorld(const LevelLayout& level, const RoadNetwork& net);
 WorldPlan planOffRoadWorld(const LevelLayout& level, const RoadNetwork& net);
 
+// The plan of level n of the tables, made on first use and kept for the run (the same row
+// always gives the same plan); an empty plan for an index outside the table.
+const WorldPlan& cityWorldPlan(int level);
+const WorldPlan& offRoadWorldPlan(int level);
+
 // Where nothing may stand: the stop and its passengers' kerb, level-local.
 struct KeepClear {
     Vec3 centre;

@@ -51,7 +51,7 @@ Vec3 DriverViews::clearOfSolids(Vec3 above, Vec3 wanted) const {
     const float reach = back.length();
     const PhysicsWorld* world = engine().findService<PhysicsWorld>();
     RaycastHit hit;
-    if (!world || !(reach > 0) || !world->raycast(above, back, reach, kAllLayers, hit))
+    if (!world || !(reach > 0) || !world->raycastFixed(above, back, reach, kAllLayers, hit))
         return wanted;
     return above + back * (std::max(hit.distance - kClearance, 0.0f) / reach);
 }

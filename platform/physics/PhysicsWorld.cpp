@@ -382,6 +382,16 @@ void PhysicsWorld::visitNear(const Aabb& near, F visit) const {
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,
                            RaycastHit& out) const {
+    return castRay(origin, direction, maxDistance, layerMask, false, out);
+}
+
+bool PhysicsWorld::raycastFixed(Vec3 origin, Vec3 direction, float maxDistance,
+                                LayerMask layerMask, RaycastHit& out) const {
+    return castRay(origin, direction, maxDistance, layerMask, true, out);
+}
+
+bool PhysicsWorld::castRay(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,
+                           bool fixedOnly, RaycastHit& out) const {
     out = RaycastHit{};
     const float length = direction.length();
     if (!(length > 0) || !std::isfinite(length) || !(maxDistance >= 0)) return false;
@@ -395,9 +405,9 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Layer
         {std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)},
         {std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)}};
     const bool bounded = std::isfinite(maxDistance);
-    visitNear(reach, [&](Collider& collider, const Body*, const Candidate* fixed) {
+    visitNear(reach, [&](Collider& collider, const Body* body, const Candidate* fixed) {
         Collider* c = &collider;
-        if (c->isTrigger || !layerUsable(*c)) return;
+        if ((fixedOnly && body) || c->isTrigger || !layerUsable(*c)) return;
         if ((layerMask & (LayerMask{1} << c->layer)) == 0) return;
         // A fixed collider as the last step placed it, rejected by its bounds first.
         if (fixed && bounded && !fixed->bounds.overlaps(reach)) return;

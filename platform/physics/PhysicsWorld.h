@@ -34,6 +34,10 @@ class PhysicsWorld : public PhysicsStep {
     // no length. Colliders the ray starts inside are not seen.
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,
                  RaycastHit& out) const;
+    // The same, among the fixed colliders only (what has no body: the world, not what moves
+    // in it), which costs no look at the moving ones: a camera keeping out of walls.
+    bool raycastFixed(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,
+                      RaycastHit& out) const;
 
     // The solid colliders taking part that overlap the shape, leaving out the colliders of
     // `ignore`: what a vehicle would drive into. Appended to `out` in registration order.
@@ -108,6 +112,8 @@ class PhysicsWorld : public PhysicsStep {
     // ground plan (all of them when the grids are not up to date).
     template <class F>
     void visitNear(const Aabb& near, F visit) const;
+    bool castRay(Vec3 origin, Vec3 direction, float maxDistance, LayerMask layerMask,
+                 bool fixedOnly, RaycastHit& out) const;
     bool sortedFresh() const;
     void collectEvents();
     void deliverEvents();

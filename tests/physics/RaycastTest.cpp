@@ -140,6 +140,27 @@ TEST_F(RaycastTest, SwitchedOffAndInactiveCollidersAreNotHit) {
     EXPECT_EQ(&hit.collider->object(), &object("ground"));
 }
 
+// A kinematic cart (a body) stands before the wall: a plain cast meets the cart, a cast
+// among the fixed colliders the wall behind it, before and after a step has sorted them.
+TEST_F(RaycastTest, ACastAmongTheFixedCollidersLooksThroughWhatMoves) {
+    loadCourse();
+    auto& cart = engine.scenes().activeScene()->createRoot("cart");
+    cart.setPosition({0.3f, 1, 5});
+    cart.addComponent<Body>().isKinematic = true;
+    cart.addComponent<BoxCollider>(Vec3{}, Vec3{2, 2, 2});
+    for (const bool stepped : {false, true}) {
+        SCOPED_TRACE(stepped ? "after a step" : "before any step");
+        if (stepped) step();
+        RaycastHit hit;
+        ASSERT_TRUE(world().raycast({0.3f, 1, 0}, {0, 0, 1}, 100, kAllLayers, hit));
+        EXPECT_EQ(&hit.collider->object(), &cart);
+        EXPECT_NEAR(hit.distance, 4, 1e-4f);
+        ASSERT_TRUE(world().raycastFixed({0.3f, 1, 0}, {0, 0, 1}, 100, kAllLayers, hit));
+        EXPECT_EQ(&hit.collider->object(), &object("wall"));
+        EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+    }
+}
+
 TEST_F(RaycastTest, AColliderOnALayerOutOfRangeIsSkippedWithOneWarning) {
     loadCourse();
     auto log = std::make_shared<CapturingLogSink>();

@@ -249,7 +249,8 @@ TEST(WatchedScenarioSound, AScenarioWatchedInAWindowIsHeardUnlessMutedOrFast) {
         const auto conf = folder / "alsoft.conf";
         WaveCapture::writeConfiguration(conf, capture);
         const auto scenario = folder / "menu.scn";
-        std::ofstream(scenario) << "start MainMenu\nwait 1.5\nexpect playing Sound\n";
+        // Long enough for a loaded machine to have read the music in and started it.
+        std::ofstream(scenario) << "start MainMenu\nwait 4\nexpect playing Sound\n";
         if (c.heard) {
             // The music made beforehand into the run's cache, as a second start finds it: a
             // first start makes it while the menu plays, which a loaded sanitizer build may
@@ -267,8 +268,8 @@ TEST(WatchedScenarioSound, AScenarioWatchedInAWindowIsHeardUnlessMutedOrFast) {
             continue;
         }
         const auto samples = WaveCapture::read(capture);
-        // 1.5 s of game time at one second a second: the device was open that long at least.
-        EXPECT_GT(samples.size(), static_cast<std::size_t>(2 * 44100 * 1.3));
+        // 4 s of game time at one second a second: the device was open that long at least.
+        EXPECT_GT(samples.size(), static_cast<std::size_t>(2 * 44100 * 3.5));
         EXPECT_GT(WaveCapture::loudestQuarterSecond(samples), 300.0) << "the menu music is heard";
     }
 }
