@@ -21,8 +21,10 @@ class InterfaceInput {
   public:
     enum class Key { Backspace, Enter, Escape };
 
-    // The steering wheel turns at most this far either way (radians) for full lock.
-    static constexpr float kWheelLock = 4.71238898f;  // three quarters of a turn
+    // The steering wheel turns at most this far either way (radians) for full lock: three
+    // eighths of a turn, so that at full lock its top mark still shows the side it turns to
+    // (at three quarters, full lock left put the mark where a quarter turn right would).
+    static constexpr float kWheelLock = 2.35619449f;
 
     explicit InterfaceInput(Engine& engine) : engine_(engine) {}
 

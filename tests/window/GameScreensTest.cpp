@@ -346,9 +346,12 @@ TEST_F(DrivingControlsTest, TheSteeringWheelIsDrawnTurnedAsFarAsTheKeysSteer) {
         const char* where;
         float x0, y0, x1, y1;
     } cases[] = {{0, "top", 0.44f, 0.84f, 0.56f, 0.98f},
-                 // A third of full lock to the right is a quarter turn clockwise.
-                 {1.0f / 3, "right", 0.84f, 0.44f, 0.98f, 0.56f},
-                 {-1.0f / 3, "left", 0.02f, 0.44f, 0.16f, 0.56f}};
+                 // Two thirds of full lock to the right is a quarter turn clockwise.
+                 {2.0f / 3, "right", 0.84f, 0.44f, 0.98f, 0.56f},
+                 {-2.0f / 3, "left", 0.02f, 0.44f, 0.16f, 0.56f},
+                 // At full lock the mark is still on the side the bus turns to.
+                 {1, "full right, lower right", 0.70f, 0.10f, 0.90f, 0.30f},
+                 {-1, "full left, lower left", 0.10f, 0.10f, 0.30f, 0.30f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
         DriveControls keys;
