@@ -5,7 +5,9 @@
 #include "Scripts/SavedKeys.h"
 #include "content/ButtonShortcuts.h"
 #include "content/GamePlayParts.h"
+#include "content/MiniMap.h"
 #include "content/PanelToggle.h"
+#include "content/ScreenLayout.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/kits/DriverViews.h"
@@ -13,6 +15,7 @@
 #include "platform/media/SoundSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutRect.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 
@@ -190,6 +193,13 @@ void addMenus(GamePlayBuild& build, SceneObject& canvas) {
     for (int b = 0; b < kBusCount; ++b) {
         SceneObject& map = addInactive(canvas, entryName("miniMapRender", b));
         map.addComponent<RawImage>();
+        auto& kit = map.addComponent<MiniMap>();
+        const auto at = static_cast<std::size_t>(b);
+        kit.bus = at < gm.kivoCars.size() ? gm.kivoCars[at] : nullptr;
+        SceneObject& arrow = map.addChild("Bus");
+        arrow.addComponent<LayoutRect>(Anchoring::box(0.5f, 0.5f, 0, 0, 44, 44));
+        setSprite(arrow, "map_bus");
+        kit.marker = &arrow;
         gm.miniMapRender.push_back(&map);
     }
     // Last, so that they cover everything else.

@@ -259,7 +259,9 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
         styleLabel(unit, {1, 0.85f, 0.3f, 1});
     }
     for (std::size_t b = 0; b < gm.miniMapRender.size(); ++b) {
-        if (gm.miniMapRender[b]) place(*gm.miniMapRender[b], at(0, 1, 200, -640, 280, 280));
+        // Top middle, between the left column of switches and the right one, clear of the
+        // wheel and the prompts.
+        if (gm.miniMapRender[b]) place(*gm.miniMapRender[b], at(0, 1, 1140, -300, 240, 240));
     }
     if (gm.loadingPanel) {
         for (const auto& c : gm.loadingPanel->children()) {

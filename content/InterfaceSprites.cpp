@@ -170,6 +170,12 @@ void pointer(C& c) {
     c.circle(0.5f, 0.8f, 0.08f, kWhite);
 }
 
+// The bus on the map: an arrow pointing the way it heads (up), dark-edged to stand out.
+void mapBus(C& c) {
+    c.triangle(0.5f, 0.98f, 0.92f, 0.05f, 0.08f, 0.05f, {0.1f, 0.1f, 0.12f, 1});
+    c.triangle(0.5f, 0.86f, 0.8f, 0.15f, 0.2f, 0.15f, {1, 1, 1, 1});
+}
+
 void sun(C& c, float x, float y, float r) {
     c.circle(x, y, r, {1, 0.85f, 0.2f, 1});
     for (int i = 0; i < 8; ++i) {
@@ -379,6 +385,7 @@ void addInterfaceSprites(Engine& engine) {
     lib.add("lock", 64, 64, lockPicture);
     lib.add("wheel_8_segments", 512, 512, spinWheel);
     lib.add("wheel_pointer", 64, 80, pointer);
+    lib.add("map_bus", 64, 64, mapBus);
     const char* weathers[] = {"weather_sunny", "weather_night", "weather_rain", "weather_snow"};
     for (int i = 0; i < 4; ++i) lib.add(weathers[i], 256, 256, [i](C& c) { weather(c, i); });
     lib.add("mode_city", 320, 256, [](C& c) { modeCard(c, true); });

@@ -1,0 +1,111 @@
+#include "content/MiniMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Scripts/LevelManager.h"
+#include "Scripts/SavedKeys.h"
+#include "content/LevelTables.h"
+#include "content/world/RoadNetwork.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/media/Texture.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/LayoutRect.h"
+#include "platform/ui/RawImage.h"
+
+namespace bd {
+
+namespace {
+
+constexpr int kPixels = 192;
+constexpr float kMargin = 30;  // metres of ground shown round the streets and the route
+
+// Paints the segment a-b, `width` pixels wide, in ground-plan coordinates mapped by `to`.
+template <class ToPixel>
+void paintLine(Texture& t, Vec3 a, Vec3 b, float width, Color colour, ToPixel to) {
+    const auto [ax, ay] = to(a);
+    const auto [bx, by] = to(b);
+    const float length = std::hypot(bx - ax, by - ay);
+    const int steps = std::max(1, static_cast<int>(length));
+    const int r = std::max(0, static_cast<int>(width / 2));
+    const Texture::Rgb rgb = Texture::toRgb(colour);
+    for (int i = 0; i <= steps; ++i) {
+        const float s = static_cast<float>(i) / static_cast<float>(steps);
+        const int x = static_cast<int>(std::lround(ax + (bx - ax) * s));
+        const int y = static_cast<int>(std::lround(ay + (by - ay) * s));
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) t.setPixel(x + dx, y + dy, rgb);
+    }
+}
+
+}  // namespace
+
+void MiniMap::onEnable() {
+    auto* view = object().getComponent<RawImage>();
+    if (!view) return;
+    const int gameMode = prefs(engine()).getInt(keys::Mode, 0);
+    const bool city = gameMode == mode::City;
+    if (!city && gameMode != mode::OffRoad) return;
+    const int level = city ? LevelManager::levelNo : LevelManager::levelNoTwo;
+    const auto& rows = city ? cityLevelLayouts() : offRoadLevelLayouts();
+    if (level < 0 || level >= static_cast<int>(rows.size())) return;
+    const LevelLayout& row = rows[static_cast<std::size_t>(level)];
+    const RoadNetwork& net = city ? cityRoadNetwork(level) : offRoadRoadNetwork(level);
+
+    // The square round the streets and the route, in the level's own frame.
+    float x0 = 1e30f, z0 = 1e30f, x1 = -1e30f, z1 = -1e30f;
+    const auto take = [&](Vec3 p) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
+    };
+    for (const Street& s : net.streets) take(s.from), take(s.to);
+    for (const Vec3& p : row.route) take(p);
+    if (x0 > x1) return;
+    side_ = std::max(x1 - x0, z1 - z0) + 2 * kMargin;
+    minX_ = row.origin.x + (x0 + x1) / 2 - side_ / 2;
+    minZ_ = row.origin.z + (z0 + z1) / 2 - side_ / 2;
+
+    auto texture = std::make_shared<Texture>("MiniMap " + row.name, kPixels, kPixels,
+                                             Color{0.22f, 0.36f, 0.2f, 1});
+    const float perMetre = kPixels / side_;
+    const float left = minX_ - row.origin.x, bottom = minZ_ - row.origin.z;
+    // Row 0 is the top of the picture: north (+z) up.
+    const auto to = [&](Vec3 p) {
+        return std::pair<float, float>{(p.x - left) * perMetre,
+                                       kPixels - 1 - (p.z - bottom) * perMetre};
+    };
+    for (const Street& s : net.streets)
+        paintLine(*texture, s.from, s.to, 2 * s.halfWidth * perMetre + 1, {0.42f, 0.42f, 0.45f, 1}, to);
+    if (!city) {
+        for (std::size_t i = 0; i + 1 < row.route.size(); ++i)
+            paintLine(*texture, row.route[i], row.route[i + 1], 6, {0.55f, 0.42f, 0.25f, 1}, to);
+    }
+    for (std::size_t i = 0; i + 1 < row.route.size(); ++i)
+        paintLine(*texture, row.route[i], row.route[i + 1], 3, {1, 0.85f, 0.2f, 1}, to);
+    if (!row.route.empty()) paintLine(*texture, row.route.back(), row.route.back(), 9, {0.9f, 0.2f, 0.2f, 1}, to);
+    view->texture = texture;
+    onLateUpdate();
+}
+
+// The arrow where the bus is, pointing the way it heads; off the map it waits at the edge.
+void MiniMap::onLateUpdate() {
+    if (!bus || !marker) return;
+    auto* place = marker->getComponent<LayoutRect>();
+    if (!place) return;
+    const Vec3 at = bus->position();
+    const float u = std::clamp((at.x - minX_) / side_, 0.0f, 1.0f);
+    const float v = std::clamp((at.z - minZ_) / side_, 0.0f, 1.0f);
+    const float w = place->offsetMaxX - place->offsetMinX, h = place->offsetMaxY - place->offsetMinY;
+    static_cast<Anchoring&>(*place) = Anchoring::box(u, v, 0, 0, w, h);
+    // The screen turns counterclockwise; a heading turns clockwise from north.
+    marker->setLocalRotation(Quat::axisAngle({0, 0, 1}, -bus->rotation().yaw()));
+}
+
+const TypeInfo& MiniMap::typeInfo() const {
+    static const TypeInfo info = TypeBuilder<MiniMap>("MiniMap").build();
+    return info;
+}
+
+}  // namespace bd

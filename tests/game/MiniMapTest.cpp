@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Scripts/GameManager.h"
+#include "Scripts/SavedKeys.h"
+#include "content/LevelTables.h"
+#include "platform/core/SceneObject.h"
+#include "platform/media/Texture.h"
+#include "platform/ui/LayoutRect.h"
+#include "platform/ui/RawImage.h"
+#include "tests/game/GamePlayFixture.h"
+
+namespace bd::test {
+namespace {
+
+// Shown for the bus taken, the map of each mode's level holds the route in yellow and the
+// stop in red, and its arrow stands where the bus is and points the way it heads.
+TEST(MiniMap, TheMapShowsTheRouteAndTheBusWhereItIsAndHowItHeads) {
+    for (const int gameMode : {mode::City, mode::OffRoad}) {
+        SCOPED_TRACE(gameMode == mode::City ? "city" : "off-road");
+        GamePlayRun run;  // a run of its own for each mode
+        run.startLevel(gameMode, 1);
+        GameManager& g = run.gm();
+        SceneObject& bus = *g.kivoCars[0];
+        bus.setActive(true);
+        SceneObject& map = *g.miniMapRender[0];
+        map.setActive(true);
+        auto* view = map.getComponent<RawImage>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->texture);
+        int yellow = 0, red = 0;
+        const Texture& t = *view->texture;
+        for (int y = 0; y < t.height; ++y) {
+            for (int x = 0; x < t.width; ++x) {
+                const auto p = t.pixel(x, y);
+                yellow += p[0] > 220 && p[1] > 180 && p[2] < 90;
+                red += p[0] > 200 && p[1] < 80 && p[2] < 80;
+            }
+        }
+        EXPECT_GT(yellow, 100) << "the route";
+        EXPECT_GT(red, 20) << "the stop";
+
+        const LevelLayout& row = (gameMode == mode::City ? cityLevelLayouts() : offRoadLevelLayouts())[1];
+        SceneObject& arrow = *map.child(0);
+        const auto anchorOf = [&] {
+            const auto* place = arrow.getComponent<LayoutRect>();
+            return std::pair<float, float>{place->anchorMinX, place->anchorMinY};
+        };
+        bus.setPosition(row.origin + row.route.front());
+        bus.setRotation(Quat::euler(0, 0, 0));
+        run.host.runFrames(1);
+        const auto start = anchorOf();
+        bus.setPosition(row.origin + row.route.front() + Vec3{0, 0, 50});
+        bus.setRotation(Quat::euler(0, 90, 0));
+        run.host.runFrames(1);
+        const auto ahead = anchorOf();
+        EXPECT_NEAR(ahead.first, start.first, 1e-4f) << "north is up: no move across";
+        EXPECT_GT(ahead.second, start.second) << "50 m north is higher on the map";
+        // Heading east (90 degrees clockwise from north), the arrow is turned a quarter
+        // clockwise, which the screen counts as -90 degrees.
+        const Vec3 up = arrow.localRotation().rotate({0, 1, 0});
+        EXPECT_NEAR(up.x, 1, 1e-3f);
+        EXPECT_NEAR(up.y, 0, 1e-3f);
+    }
+}
+
+}  // namespace
+}  // namespace bd::test
