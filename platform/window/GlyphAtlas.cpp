@@ -63,7 +63,9 @@ bool GlyphAtlas::load(const std::string& fontPath) {
 
     pixels_.assign(static_cast<std::size_t>(kSize) * kSize, 0);
     stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, pixels_.data(), kSize, kSize, 0, 1, nullptr)) return false;
+    // Two pixels between glyphs: with one, a scaled-down glyph picked up its neighbour's edge
+    // (the stroke of "l" beside every "k").
+    if (!stbtt_PackBegin(&pack, pixels_.data(), kSize, kSize, 0, 2, nullptr)) return false;
     stbtt_PackSetOversampling(&pack, 1, 1);
     for (const Range& r : kRanges) {
         std::vector<stbtt_packedchar> chars(r.count);
