@@ -89,6 +89,8 @@ void VehicleController::driveFree(float dt, Body* body) {
     // A standing vehicle with nothing pressed sleeps: no ground probes, no physics.
     if (speed_ == 0 && !anyPedal && controls.steer == 0 && roll_ == 0) {
         if (body && !body->isSleeping()) body->sleep();
+        // The brake let go at a standstill: pressed again, it selects reverse.
+        reverseArmed_ = true;
         lastVelocity_ = body ? body->velocity : Vec3{};
         blocked_ = false;
         return;

@@ -243,6 +243,48 @@ TEST_F(VehicleDriveTest, ABusRidesTheKitsGroundAboveTheCollidersUnderIt) {
     EXPECT_NEAR(busObject().position().y, 0.0f, 0.05f);
 }
 
+// Braked to a stop, with nothing else pressed, the brake let go and pressed again selects
+// reverse, on the flat and facing up a slope alike; the bus then backs away (down the slope).
+TEST(VehicleDriveReverseTest, TheBrakeLetGoAndPressedAgainAtAStandstillSelectsReverse) {
+    const auto box = [](Scene& s, const char* name, Vec3 at, Vec3 size, float pitch = 0) {
+        SceneObject& o = s.createRoot(name);
+        o.setPosition(at);
+        o.setRotation(Quat::euler(pitch, 0, 0));
+        o.addComponent<BoxCollider>(Vec3{}, size);
+    };
+    for (const bool slope : {false, true}) {
+        SCOPED_TRACE(slope ? "up a slope" : "on the flat");
+        Engine e;
+        HeadlessHost h{e, 60};
+        VehicleController* v = nullptr;
+        e.scenes().addToBuild("World", [&](Scene& s) {
+            SceneObject& b = s.createRoot("bus");
+            b.addComponent<Body>();
+            b.addComponent<BoxCollider>(Vec3{0, 1.5f, 0}, Vec3{2.5f, 3, 12});
+            v = &b.addComponent<VehicleController>();
+            box(s, "flat", {0, -0.5f, 0}, {20, 1, 60});
+            if (slope) box(s, "up", {0, 1.5f - 0.5f, 60}, {20, 1, 60.1f}, -2.86f);
+        });
+        e.start();
+        v->throttleInput = 0.8f;
+        for (int f = 0; f < 60 * 60 && v->object().position().z < (slope ? 55.0f : 20.0f); ++f)
+            h.runFrames(1);
+        v->throttleInput = 0;
+        v->brakeInput = 1;
+        h.runSeconds(4);
+        ASSERT_EQ(v->currentSpeed(), 0);
+        EXPECT_FALSE(v->inReverse()) << "braking to a stop holds the bus";
+        v->brakeInput = 0;
+        h.runSeconds(1);
+        v->brakeInput = 1;
+        h.runSeconds(1);
+        EXPECT_TRUE(v->inReverse());
+        const float at = v->object().position().z;
+        h.runSeconds(2);
+        EXPECT_LT(v->object().position().z, at - 1) << "backs away";
+    }
+}
+
 TEST_F(VehicleDriveTest, ThePlayersControlsDriveTheActiveBus) {
     load();
     engine.input().setDrive({1, 0, 0, 0.5f, false});
