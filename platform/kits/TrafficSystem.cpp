@@ -398,6 +398,34 @@ void TrafficSystem::clearToEnter(double now, float dt) {
 
 // Cars put on a lane (made, or come over a junction) behind one nearer than the minimum
 // gap are set back to it: no car is ever nearer than that to the car ahead on its lane.
+// A car counts the time it stands with a standing bus against its front (nose to nose,
+// or the bus stopped across its way); once it backs off it goes on backing until the bus
+// has room to steer away.
+void TrafficSystem::noteHeldByBus(Car& car, float busGap, float dt) {
+    const bool busStands = flat(busVelocity_).length() < 0.3f;
+    const float within = car.heldByBus > kBackOffAfter ? kBackedOffGap : kTouchingGap;
+    if (haveBus_ && busStands && car.speed <= 0.01f && busGap < within)
+        car.heldByBus += dt;
+    else
+        car.heldByBus = 0;
+}
+
+// Backs the car up its lane at walking pace, never nearer the car behind it than the
+// minimum gap, nor back into the junction it came from.
+void TrafficSystem::backOff(std::size_t index, float dt) {
+    Car& car = cars_[index];
+    if (car.s < kCarLength) return;
+    float least = kCarLength * 0.5f;
+    const auto& list = byLane_[static_cast<std::size_t>(car.lane)];
+    const auto at = std::find(list.begin(), list.end(), index);
+    if (at != list.end() && at != list.begin()) {
+        const Car& behind = cars_[*(at - 1)];
+        least = std::max(least, behind.s + kCarLength + follow.minGap);
+    }
+    car.speed = 0;
+    car.s = std::max(least, car.s - kBackOffSpeed * dt);
+}
+
 void TrafficSystem::keepGaps() {
     fileByLane();
     for (const int lane : filedLanes_) {
@@ -447,7 +475,9 @@ void TrafficSystem::onUpdate() {
         // How far it may go this step: to the minimum gap behind a car, to a stop line or
         // the bus. Leaders never go back, so the gap behind a car never closes below that.
         room[i] = ahead.gap - follow.minGap;
-        for (const Ahead other : {busAhead(car), lightAhead(car, now), junctionAhead(car)}) {
+        const Ahead busInTheWay = busAhead(car);
+        noteHeldByBus(car, busInTheWay.gap, dt);
+        for (const Ahead other : {busInTheWay, lightAhead(car, now), junctionAhead(car)}) {
             room[i] = std::min(room[i], other.gap);
             if (other.gap < ahead.gap) ahead = other;
         }
@@ -466,6 +496,7 @@ void TrafficSystem::onUpdate() {
         Car& car = cars_[i];
         car.speed = std::max(0.0f, car.speed + accel[i] * dt);
         car.speed = std::min(car.speed, std::max(0.0f, room[i]) / dt);
+        if (car.heldByBus > kBackOffAfter) backOff(i, dt);
         advance(car, dt);
     }
     for (std::size_t i = cars_.size(); i-- > 0;) {

@@ -58,6 +58,9 @@ class TrafficSystem : public Behaviour, public VehicleObstacles {
         int crossing = -1;  // the way it is taking or has just taken, until its back is out
         // Found at each step: the gap to whatever is ahead (metres, infinity when free).
         float gap = 0;
+        // Seconds it has stood with the standing bus against its front; after a while it
+        // backs off a few metres, so that the two are not stuck nose to nose for good.
+        float heldByBus = 0;
     };
     const std::vector<Car>& cars() const { return cars_; }
     std::size_t carCount() const { return cars_.size(); }
@@ -98,6 +101,12 @@ class TrafficSystem : public Behaviour, public VehicleObstacles {
     void fileByLane();
     Ahead carAhead(std::size_t index) const;
     Ahead busAhead(const Car& car) const;
+    void noteHeldByBus(Car& car, float busGap, float dt);
+    void backOff(std::size_t index, float dt);
+    static constexpr float kBackOffAfter = 3;    // seconds held before backing off
+    static constexpr float kTouchingGap = 1.0f;  // metres: the bus is against its front
+    static constexpr float kBackedOffGap = 3.5f; // metres of room it backs off to
+    static constexpr float kBackOffSpeed = 1.0f; // m/s
     Ahead lightAhead(const Car& car, double now) const;
     void advance(Car& car, float dt);
     void keepGaps();

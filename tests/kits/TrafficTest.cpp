@@ -164,6 +164,33 @@ TEST_F(TrafficTest, ACarStopsForAStandingBusInItsLaneAndPullsAwayGraduallyWhenIt
     EXPECT_GT(traffic->cars().front().speed, after * 3);
 }
 
+// A bus that has come to stand against a car's front (it ran into a standing car, nose to
+// nose) is not left stuck: after a few seconds the car backs off until the bus has room to
+// steer away, and never nearer the car behind it than the minimum gap.
+TEST_F(TrafficTest, ACarWithAStandingBusAgainstItsFrontBacksOffToGiveItRoom) {
+    load(straight(2000), 2, {50, 0, 300});
+    ASSERT_TRUE(traffic->addCar(0, 300, 0));
+    ASSERT_TRUE(traffic->addCar(0, 280, 0));
+    host.runFrames(1);
+    // The bus, facing the cars, stands 0.3 m from the front car's bumper.
+    bus->object().setRotation(Quat::euler(0, 180, 0));
+    bus->object().setPosition({0, 0, 300 + TrafficSystem::kCarLength / 2 + 6 + 0.3f});
+    const auto front = [&] {
+        const auto& cars = traffic->cars();
+        return cars.size() == 2 && cars[1].s > cars[0].s ? cars[1] : cars.at(0);
+    };
+    host.runSeconds(2);
+    ASSERT_EQ(traffic->carCount(), 2u);
+    EXPECT_NEAR(front().s, 300, 0.05f) << "it waits a moment first";
+    float least = INFINITY;
+    for (int f = 0; f < 60 * 8; ++f) {
+        host.runFrames(1);
+        least = std::min(least, smallestGap());
+    }
+    EXPECT_LT(front().s, 300 - 2.0f) << "it has backed off";
+    EXPECT_GE(least, 2.5f - 1e-3f) << "never nearer the car behind than the minimum gap";
+}
+
 TEST_F(TrafficTest, ACarBesideTheBusKeepsDriving) {
     // The bus stands 4 m to the side of the lane (the next lane over): no reason to stop.
     load(straight(2000), 1, {4, 0, 300});
