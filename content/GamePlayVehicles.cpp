@@ -193,8 +193,6 @@ void buildVehicles(GamePlayBuild& build) {
     // last word on the camera's pose.
     auto& views = focus.addComponent<DriverViews>();
     views.camera = &driving;
-    views.chaseDistance = chase.distance;
-    views.chaseHeight = chase.height;
 }
 
 void buildWalkers(GamePlayBuild& build) {

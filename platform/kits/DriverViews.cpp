@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
+#include "platform/kits/ChaseCamera.h"
 #include "platform/kits/VehicleController.h"
 #include "platform/kits/VehicleKit.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -39,10 +40,12 @@ void DriverViews::onLateUpdate() {
         camera->setRotation(bus.rotation() * turn);
         return;
     }
+    const ChaseCamera* chase = object().getComponent<ChaseCamera>();
+    const float distance = chase ? chase->distance : 0, height = chase ? chase->height : 0;
     const Quat heading = Quat::euler(0, bus.rotation().yaw(), 0) * turn;
-    const Vec3 lens = Vec3{0, chaseHeight, 0} + chaseLens;
+    const Vec3 lens = Vec3{0, height, 0} + chaseLens;
     camera->setPosition(clearOfSolids(
-        bus.position() + lens, bus.position() + lens + heading.rotate({0, 0, -chaseDistance})));
+        bus.position() + lens, bus.position() + lens + heading.rotate({0, 0, -distance})));
     camera->setRotation(heading * Quat::axisAngle({1, 0, 0}, chaseTiltDegrees));
 }
 

@@ -24,10 +24,9 @@ class DriverViews : public Behaviour {
     // the bus's own body does not fill the view.
     Vec3 seat{-0.6f, 2.3f, 6.15f};
     float lookDegrees = 75;
-    float chaseDistance = 12.4f;
-    float chaseHeight = 2.59f;
     // The chase view's lens: raised above the rig (over a bus's roof) and tipped down, so
-    // the road ahead shows over the bus instead of behind it.
+    // the road ahead shows over the bus instead of behind it. The rig's distance and height
+    // behind the bus are its chase camera's, whatever the game sets them to.
     Vec3 chaseLens{0, 2.6f, 0};
     float chaseTiltDegrees = 12;
 

@@ -39,8 +39,6 @@ class DriverViewsTest : public ::testing::Test {
             chase.distance = 10;
             chase.height = 3;
             views = &rig.addComponent<DriverViews>();
-            views->chaseDistance = 10;
-            views->chaseHeight = 3;
             camera = &rig.addChild("camera");
             views->camera = camera;
         });
