@@ -121,8 +121,15 @@ void buildCityWorld(SceneObject& world, const RoadNetwork& net, const WorldPlan&
         // Pavements along Z run through the corners; those along X stop short of them.
         const float trimFrom = !alongZ && lane.fromJunction >= 0 ? pav : 0;
         const float trimTo = !alongZ && lane.toJunction >= 0 ? pav : 0;
-        const Vec3 kerbFrom = lane.from + right * (lane.width / 2) + dir * trimFrom;
-        const Vec3 kerbTo = lane.to + right * (lane.width / 2) - dir * trimTo;
+        Vec3 kerbFrom = lane.from + right * (lane.width / 2) + dir * trimFrom;
+        Vec3 kerbTo = lane.to + right * (lane.width / 2) - dir * trimTo;
+        // A pavement along Z beside the depot begins behind its forecourt.
+        const float pavementX = kerbFrom.x + right.x * pav / 2;
+        if (alongZ && std::fabs(pavementX - (net.depotMin.x + net.depotMax.x) / 2) <
+                          (net.depotMax.x - net.depotMin.x + pav) / 2) {
+            for (Vec3* end : {&kerbFrom, &kerbTo})
+                if (end->z >= net.depotMin.z && end->z < net.depotMax.z) end->z = net.depotMax.z;
+        }
         if (Vec3::dot(kerbTo - kerbFrom, dir) > 0.5f) {
             addBand(pavements, "Pavement", kerbFrom + right * (pav / 2), kerbTo + right * (pav / 2),
                     pav, kPavementHeight, kPavementHeight, p.pavement);

@@ -197,6 +197,7 @@ RoadNetwork makeRoadNetwork(const LevelLayout& level, bool city) {
     net.origin = level.origin;
     net.depotMin = kDepotMin;
     net.depotMax = kDepotMax;
+    if (city) net.depotMax.z += road::kForecourtDepth;
     return net;
 }
 

@@ -23,6 +23,10 @@ inline constexpr float kTrackWidth = 6.0f;     // off-road: the dirt track, both
 inline constexpr float kBlockSize = 110.0f;
 // How far the grid reaches beyond the route on each side.
 inline constexpr float kGridMargin = 90.0f;
+// A city depot's paved forecourt reaches this far up the first street, across the depot's
+// whole width, so that a bus from any bay swings onto the route's lane with a gentle turn
+// of the wheel before the first blocks begin.
+inline constexpr float kForecourtDepth = 30.0f;
 }  // namespace road
 
 // One street: a straight centre line with a carriageway of `halfWidth` on each side.
@@ -74,7 +78,8 @@ struct RoadNetwork {
     // Whether a point (level-local, y ignored) lies on a carriageway, a junction or the
     // bus depot in front of the start bays.
     bool onRoad(Vec3 p, float margin = 0) const;
-    // The depot in front of the bays: paved, no traffic, nothing built on it.
+    // The depot round the bays, with its forecourt in a city: paved, no traffic of its own,
+    // nothing built on it.
     Vec3 depotMin, depotMax;
 };
 

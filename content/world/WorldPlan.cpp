@@ -128,6 +128,23 @@ void addBlockCores(const RoadNetwork& net, const std::vector<KeepClear>& zones, 
     plan.blockCores.insert(plan.blockCores.end(), from, plan.buildings.end());
 }
 
+// A block's solid from kerb to kerb. Where the block lies beside the depot, that part begins
+// behind the depot's forecourt (its buildings keep off the forecourt as off any road).
+void addBlockSolid(const RoadNetwork& net, float x0, float x1, float z0, float z1, WorldPlan& plan) {
+    auto box = [&](float ax, float bx, float az) {
+        if (bx - ax > 1 && z1 - az > 1)
+            plan.blocks.push_back({{(ax + bx) / 2, 0, (az + z1) / 2}, 0, {bx - ax, kSolidKerb, z1 - az}, 0});
+    };
+    const float lo = std::clamp(net.depotMin.x, x0, x1), hi = std::clamp(net.depotMax.x, x0, x1);
+    if (z0 >= net.depotMax.z || z0 < net.depotMin.z || hi - lo < 1) {
+        box(x0, x1, z0);
+        return;
+    }
+    box(x0, lo, z0);
+    box(lo, hi, net.depotMax.z);
+    box(hi, x1, z0);
+}
+
 void cityBlocks(const RoadNetwork& net, const std::vector<KeepClear>& zones, WorldRandom& rng,
                 WorldPlan& plan) {
     std::vector<float> xs, zs{0};
@@ -149,17 +166,15 @@ void cityBlocks(const RoadNetwork& net, const std::vector<KeepClear>& zones, Wor
     for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
         for (std::size_t k = 0; k + 1 < zs.size(); ++k) {
             const float ax = xs[i] + setback, bx = xs[i + 1] - setback;
-            // The southern edge has no street: the depot and open ground lie there.
-            const float az = zs[k] + (k == 0 ? 8.0f : setback), bz = zs[k + 1] - setback;
             // The whole block is solid from kerb to kerb, to bumper height: one collider
             // keeps the bus off its pavements, out of what stands on them and out of its
             // buildings.
             const float kx0 = xs[i] + road::kLaneWidth, kx1 = xs[i + 1] - road::kLaneWidth;
+            // The southern edge has no street: the depot and open ground lie there.
             const float kz0 = k == 0 ? zs[k] : zs[k] + road::kLaneWidth;
             const float kz1 = zs[k + 1] - road::kLaneWidth;
-            if (kx1 - kx0 > 1 && kz1 - kz0 > 1)
-                plan.blocks.push_back({{(kx0 + kx1) / 2, 0, (kz0 + kz1) / 2}, 0,
-                                       {kx1 - kx0, kSolidKerb, kz1 - kz0}, 0});
+            if (kx1 - kx0 > 1 && kz1 - kz0 > 1) addBlockSolid(net, kx0, kx1, kz0, kz1, plan);
+            const float az = zs[k] + (k == 0 ? 8.0f : setback), bz = zs[k + 1] - setback;
             const float w = bx - ax, d = bz - az;
             if (w < 10 || d < 10) continue;
             const float target = rng.range(18, 30);
@@ -223,13 +238,16 @@ void cityPavements(const LevelLayout& level, const RoadNetwork& net,
         const Vec3 right = kerb.right;
         const float length = kerb.length, yaw = kerb.yaw;
         auto at = [&](float along, float aside) { return kerb.at(along, aside); };
+        // Nothing stands where a pavement meets the depot's forecourt: the pavement begins
+        // behind it.
         for (float s = 12; s < length - 6; s += 50) {
             const Vec3 p = at(s, 4.0f);
-            if (!inKeepClear(zones, p, 2)) plan.streetLights.push_back({p, yawOf(right * -1), {0.3f, 7, 0.3f}, 0});
+            if (!inKeepClear(zones, p, 2) && !net.onRoad(p))
+                plan.streetLights.push_back({p, yawOf(right * -1), {0.3f, 7, 0.3f}, 0});
         }
         for (float s = 37; s < length - 6; s += 50) {
             const Vec3 p = at(s, 3.0f);
-            if (!inKeepClear(zones, p, 3))
+            if (!inKeepClear(zones, p, 3) && !net.onRoad(p))
                 plan.trees.push_back({p, rng.range(0, 360), {3.5f, 6, 3.5f}, 0});
         }
         // Parked cars only where the bus does not drive: the level's route keeps its kerb.
@@ -237,7 +255,7 @@ void cityPavements(const LevelLayout& level, const RoadNetwork& net,
         for (float s = 9; s < length - 9; s += 8) {
             if (!rng.chance(0.2f)) continue;
             const Vec3 p = at(s, 1.1f);
-            if (inKeepClear(zones, p, 4)) continue;
+            if (inKeepClear(zones, p, 4) || net.onRoad(p)) continue;
             plan.parkedCars.push_back({p, yaw, {1.8f, 1.5f, 4.3f}, rng.below(6)});
         }
     }

@@ -154,7 +154,9 @@ TEST(CityWorld, ParkedCarsAndLampsKeepToThePavements) {
         EXPECT_FALSE(l.plan.parkedCars.empty()) << l.row.name;
         EXPECT_FALSE(l.plan.streetLights.empty()) << l.row.name;
         for (const auto* list : {&l.plan.parkedCars, &l.plan.streetLights, &l.plan.trafficLights})
-            for (const Placed& thing : *list) EXPECT_FALSE(l.net.onRoad(thing.position)) << l.row.name;
+            for (const Placed& thing : *list)
+                EXPECT_FALSE(l.net.onRoad(thing.position))
+                    << l.row.name << " at " << thing.position.x << ", " << thing.position.z;
         // A shelter at each bay and one at the stop.
         EXPECT_EQ(l.plan.shelters.size(), 5u);
     }
@@ -197,7 +199,9 @@ TEST(CityWorld, BlockSolidsHoldWhatStandsOnThePavementsAndKeepOffTheRoute) {
         };
         for (const auto* list : {&l.plan.streetLights, &l.plan.trafficLights, &l.plan.trees,
                                  &l.plan.parkedCars, &l.plan.buildings})
-            for (const Placed& thing : *list) EXPECT_TRUE(inSomeBlock(thing.position)) << l.row.name;
+            for (const Placed& thing : *list)
+                EXPECT_TRUE(inSomeBlock(thing.position))
+                    << l.row.name << " at " << thing.position.x << ", " << thing.position.z;
         const RoutePath road(l.row.route);
         for (const Placed& b : l.plan.blocks) {
             EXPECT_GT(b.size.y, 0.5f);  // higher than a bus climbs
