@@ -506,7 +506,7 @@ void TrafficSystem::onUpdate() {
     for (Car& car : cars_) place(car);
 }
 
-void TrafficSystem::overlapping(const WorldBox& box, std::vector<std::uint64_t>& out) const {
+void TrafficSystem::overlapping(const WorldBox& box, std::vector<VehicleObstacle>& out) const {
     if (cars_.empty()) return;
     const Vec3 origin = object().position();
     const Aabb near = boundsOf(box);
@@ -517,9 +517,8 @@ void TrafficSystem::overlapping(const WorldBox& box, std::vector<std::uint64_t>&
             continue;
         const Vec3 heading = headingOf(car);
         const Quat yaw = Quat::euler(0, std::atan2(heading.x, heading.z) * kDegreesPerRadian, 0);
-        const WorldShape shape =
-            makeWorldBox(at, yaw, {}, {kCarWidth, 1.5f, kCarLength});
-        if (overlaps(WorldShape{box}, shape)) out.push_back(car.id);
+        const WorldBox carBox = makeWorldBox(at, yaw, {}, {kCarWidth, 1.5f, kCarLength});
+        if (overlaps(WorldShape{box}, WorldShape{carBox})) out.push_back({car.id, carBox});
     }
 }
 

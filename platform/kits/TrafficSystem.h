@@ -82,7 +82,7 @@ class TrafficSystem : public Behaviour, public VehicleObstacles {
     void onDisable() override;
     void onDestroy() override;
     void onUpdate() override;
-    void overlapping(const WorldBox& box, std::vector<std::uint64_t>& out) const override;
+    void overlapping(const WorldBox& box, std::vector<VehicleObstacle>& out) const override;
 
   private:
     struct Ahead {

@@ -7,6 +7,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/kits/DriveModel.h"
+#include "platform/kits/VehicleKit.h"
 #include "platform/physics/Collider.h"
 
 namespace bd {
@@ -134,7 +135,8 @@ class VehicleController : public Behaviour {
     std::vector<Collider*> scratch_;
     std::vector<Collider*> blockers_;  // what the pose tested last would newly overlap
     bool blockedByObstacle_ = false;
-    std::vector<std::uint64_t> touchingObstacles_, obstacleScratch_;
+    std::vector<std::uint64_t> touchingObstacles_;
+    std::vector<VehicleObstacle> obstacleScratch_;
     Vec3 lastVelocity_;  // what this controller gave the body last
     std::vector<Vec3> route_;
     std::size_t next_ = 0;

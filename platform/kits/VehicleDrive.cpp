@@ -218,7 +218,7 @@ void VehicleController::gather(Body* body, Vec3 position, Quat rotation) {
         const std::size_t first = obstacleScratch_.size();
         sources[i]->overlapping(shape, obstacleScratch_);
         for (std::size_t k = first; k < obstacleScratch_.size(); ++k)
-            obstacleScratch_[k] = obstacleScratch_[k] * 16 + i;
+            obstacleScratch_[k].id = obstacleScratch_[k].id * 16 + i;
     }
 }
 
@@ -233,18 +233,21 @@ bool VehicleController::clearAt(Body* body, Vec3 position, Quat rotation) {
     blockers_.clear();
     const Vec3 here = object().position();
     const Vec3 step = flatOf(position - here);
+    auto holds = [&](bool touched, const WorldShape& shape) {
+        return !touched || Vec3::dot(step, flatFaceNormal(shape, here)) < 0;
+    };
     for (Collider* c : scratch_) {
         // Loose things (cones, bins) are knocked away, not driven into: see pushLoose.
         if (c->looseBody()) continue;
         const bool touched = std::any_of(touching_.begin(), touching_.end(),
                                          [c](const Handle<Collider>& t) { return t.get() == c; });
-        if (!touched || Vec3::dot(step, flatFaceNormal(c->placedShape(), here)) < 0)
-            blockers_.push_back(c);
+        if (holds(touched, c->placedShape())) blockers_.push_back(c);
     }
-    blockedByObstacle_ =
-        std::any_of(obstacleScratch_.begin(), obstacleScratch_.end(), [&](std::uint64_t id) {
-            return std::find(touchingObstacles_.begin(), touchingObstacles_.end(), id) ==
-                   touchingObstacles_.end();
+    blockedByObstacle_ = std::any_of(
+        obstacleScratch_.begin(), obstacleScratch_.end(), [&](const VehicleObstacle& o) {
+            return holds(std::find(touchingObstacles_.begin(), touchingObstacles_.end(), o.id) !=
+                             touchingObstacles_.end(),
+                         WorldShape{o.box});
         });
     return blockers_.empty() && !blockedByObstacle_;
 }
@@ -253,7 +256,8 @@ bool VehicleController::clearAt(Body* body, Vec3 position, Quat rotation) {
 void VehicleController::keepTouching() {
     touching_.clear();
     for (Collider* c : scratch_) touching_.push_back(c->handleAs<Collider>());
-    touchingObstacles_.swap(obstacleScratch_);
+    touchingObstacles_.clear();
+    for (const VehicleObstacle& o : obstacleScratch_) touchingObstacles_.push_back(o.id);
 }
 
 // The loose things the box overlaps where it goes are knocked out of its way: each takes

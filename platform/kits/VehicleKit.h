@@ -13,13 +13,19 @@ namespace bd {
 class Engine;
 class VehicleController;
 
+// One of those things: its id (unique within its source) and its box.
+struct VehicleObstacle {
+    std::uint64_t id = 0;
+    WorldBox box;
+};
+
 // Things a driven vehicle must not drive into that are no colliders of the physics world
 // (the traffic kit's cars): asked for those whose boxes overlap a vehicle's box.
 class VehicleObstacles {
   public:
     virtual ~VehicleObstacles() = default;
-    // Ids (unique within this source) of the obstacles overlapping the box, appended.
-    virtual void overlapping(const WorldBox& box, std::vector<std::uint64_t>& out) const = 0;
+    // The obstacles overlapping the box, appended.
+    virtual void overlapping(const WorldBox& box, std::vector<VehicleObstacle>& out) const = 0;
 };
 
 // Ground that is no collider of the physics world (a level's terrain, drawn as a height

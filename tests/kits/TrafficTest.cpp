@@ -268,6 +268,25 @@ TEST_F(TrafficTest, TheBusCannotDriveThroughACar) {
     EXPECT_GT(bus->object().position().z + 6, 136.0f);
 }
 
+// A car that came a little into the bus (a car backing off, or one that pulled in by its
+// corner) is still a car: the bus can back away from it, never drive on through it.
+TEST_F(TrafficTest, ABusAlreadyTouchingACarCannotDriveOnThroughIt) {
+    load(straight(2000), 1, {0, 0, 100});
+    // The car's back at 105.6 is 0.4 m inside the bus's front at 106.
+    ASSERT_TRUE(traffic->addCar(0, 105.6f + TrafficSystem::kCarLength / 2, 0));
+    traffic->follow.acceleration = 0.0001f;
+    host.runFrames(1);
+    bus->throttleInput = 1;
+    host.runSeconds(10);
+    ASSERT_EQ(traffic->carCount(), 1u);
+    EXPECT_LE(bus->object().position().z + 6, 106.05f);
+    // Backed away, it is free.
+    bus->throttleInput = 0;
+    bus->brakeInput = 1;
+    host.runSeconds(4);
+    EXPECT_LT(bus->object().position().z + 6, 105.0f);
+}
+
 // Two streets crossing at the origin, one lane each way (right-hand traffic, lanes 3.6 m
 // wide), each arm `arm` metres long. Lanes 0-3 come in heading +Z, -Z, +X, -X; lanes 4-7
 // go out heading the same ways and lead nowhere. A lane in leads on to every lane out but
