@@ -146,6 +146,8 @@ void addRoutePanels(GamePlayBuild& build, SceneObject& canvas) {
     }
     gm.txt = &panel(canvas, "txt", false);
     gm.displayText = &label(*gm.txt, "displayText", "");
+    build.wrongSideUi = &panel(canvas, "wrongSideUi", false);
+    label(*build.wrongSideUi, "Label", "Wrong side: keep right");
 }
 
 void addMenus(GamePlayBuild& build, SceneObject& canvas) {

@@ -194,13 +194,13 @@ void dressStop(SceneObject& stop, WorldLooks& looks) {
 }
 
 void dressLevel(SceneObject& root, const std::array<Material*, 4>& parkedPaints,
-                WorldLooks& looks, bool city, int index) {
+                WorldLooks& looks, bool city, int index, SceneObject* wrongSideUi) {
     SceneObject& world = addObject(root, "World");
     auto& builder = world.addComponent<LevelWorld>();
     builder.city = city;
     builder.level = index;
     builder.looks = &looks;
-    addLevelTraffic(root, city, index);
+    addLevelTraffic(root, city, index, wrongSideUi);
     int figures = index;
     dressFiguresUnder(root, looks, figures);
     if (SceneObject* start = root.findDescendant("Start")) {
@@ -277,11 +277,12 @@ void buildWorld(GamePlayBuild& build) {
         if (gm.characters[k]) dressFigure(*gm.characters[k], looks, static_cast<int>(k), false);
     }
     for (std::size_t n = 0; n < gm.levels.size(); ++n) {
-        if (gm.levels[n]) dressLevel(*gm.levels[n], parked, looks, true, static_cast<int>(n));
+        if (gm.levels[n]) dressLevel(*gm.levels[n], parked, looks, true, static_cast<int>(n), build.wrongSideUi);
     }
     for (std::size_t n = 0; n < gm.levelsOffRoad.size(); ++n) {
         if (gm.levelsOffRoad[n])
-            dressLevel(*gm.levelsOffRoad[n], parked, looks, false, static_cast<int>(n));
+            dressLevel(*gm.levelsOffRoad[n], parked, looks, false, static_cast<int>(n),
+                       build.wrongSideUi);
     }
     // Rain and snow falling around the camera, wherever the bus is; the presets switch
     // them with the other effects of their tag.

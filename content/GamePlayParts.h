@@ -18,6 +18,8 @@ class SoundSource;
 struct GamePlayBuild {
     Scene& scene;
     GameManager& gm;
+    // The "keep right" hint the levels' traffic shows (built with the interface).
+    SceneObject* wrongSideUi = nullptr;
 };
 
 void buildLevels(GamePlayBuild& build);

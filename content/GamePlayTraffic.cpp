@@ -54,13 +54,14 @@ TrafficNetwork trafficNetworkOf(const RoadNetwork& roads) {
     return net;
 }
 
-void addLevelTraffic(SceneObject& levelRoot, bool city, int index) {
+void addLevelTraffic(SceneObject& levelRoot, bool city, int index, SceneObject* wrongSideHint) {
     const RoadNetwork& roads = city ? cityRoadNetwork(index) : offRoadRoadNetwork(index);
     if (roads.lanes.empty()) return;
     SceneObject& container = levelRoot.addChild(LevelEnd::kTrafficContainer);
     auto& traffic = container.addComponent<TrafficSystem>();
     traffic.network = trafficNetworkOf(roads);
     traffic.maxCars = city ? kCityCars : kOffRoadCars;
+    if (wrongSideHint) traffic.wrongSideHint = wrongSideHint->handle();
 }
 
 }  // namespace bd

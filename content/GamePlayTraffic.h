@@ -12,7 +12,8 @@ struct TrafficNetwork;
 TrafficNetwork trafficNetworkOf(const RoadNetwork& roads);
 
 // The level's traffic under its root, in the container the level end destroys. City levels
-// keep up to 24 cars around the bus, off-road levels two.
-void addLevelTraffic(SceneObject& levelRoot, bool city, int index);
+// keep up to 24 cars around the bus, off-road levels two. The traffic shows `wrongSideHint`
+// while the bus is on the wrong side of the road.
+void addLevelTraffic(SceneObject& levelRoot, bool city, int index, SceneObject* wrongSideHint);
 
 }  // namespace bd

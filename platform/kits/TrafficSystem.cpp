@@ -97,6 +97,8 @@ void TrafficSystem::onEnable() {
 }
 
 void TrafficSystem::onDisable() {
+    wrongSideFor_ = 0;
+    if (SceneObject* hint = wrongSideHint.get()) hint->setActive(false);
     if (!registered_) return;
     engine().service<VehicleKit>().removeObstacles(*this);
     registered_ = false;
@@ -426,6 +428,36 @@ void TrafficSystem::backOff(std::size_t index, float dt) {
     car.s = std::max(least, car.s - kBackOffSpeed * dt);
 }
 
+// 1 when the bus is on a lane that runs the other way from its heading, 0 on a lane its
+// way, -1 on none (in a junction, off the road).
+int TrafficSystem::busAgainstLane() const {
+    if (!haveBus_) return -1;
+    const Vec3 forward = flat(busForward_);
+    for (const TrafficLane& lane : network.lanes) {
+        const Vec3 along = flat(lane.to - lane.from);
+        const float length = along.length();
+        if (!(length > 0)) continue;
+        const Vec3 dir = along * (1 / length);
+        const Vec3 rel = flat(busAt_ - lane.from);
+        const float s = Vec3::dot(rel, dir);
+        if (s < 0 || s > length || std::fabs(Vec3::dot(rel, {dir.z, 0, -dir.x})) > kLaneHalfWidth)
+            continue;
+        return Vec3::dot(dir, forward) < -0.5f ? 1 : 0;
+    }
+    return -1;
+}
+
+// Through a junction the hint keeps what it showed on the lane before.
+void TrafficSystem::showWrongSide(float dt) {
+    SceneObject* hint = wrongSideHint.get();
+    if (!hint) return;
+    const int against = busAgainstLane();
+    if (against == 0 || !haveBus_) wrongSideFor_ = 0;
+    if (against == 1) wrongSideFor_ += dt;
+    const bool show = wrongSideFor_ >= kWrongSideAfter;
+    if (hint->activeSelf() != show) hint->setActive(show);
+}
+
 void TrafficSystem::keepGaps() {
     fileByLane();
     for (const int lane : filedLanes_) {
@@ -458,6 +490,7 @@ void TrafficSystem::onUpdate() {
     }
     removeFar(busAt_, haveBus_);
     if (!(dt > 0)) return;
+    showWrongSide(dt);
     spawnNear(busAt_, haveBus_);
     if (cars_.empty()) return;
     layOutJunctions();

@@ -33,6 +33,11 @@ class TrafficSystem : public Behaviour, public VehicleObstacles {
     float removeRadius = 280;  // and beyond which they go
     float clearOfBus = 45;     // no car appears nearer than this to the bus
     FollowSpec follow;
+    // Shown while the player's bus has stood or driven against its lane's way for a moment
+    // (on the wrong side of the street, where oncoming cars stop for it); none: no hint.
+    Handle<SceneObject> wrongSideHint;
+    static constexpr float kLaneHalfWidth = 1.8f;
+    static constexpr float kWrongSideAfter = 1.0f;  // seconds
     std::vector<Color> paints{{0.8f, 0.1f, 0.1f, 1}, {0.1f, 0.3f, 0.8f, 1},
                               {0.9f, 0.9f, 0.9f, 1}, {0.15f, 0.15f, 0.15f, 1},
                               {0.2f, 0.6f, 0.3f, 1}, {0.9f, 0.7f, 0.1f, 1}};
@@ -108,6 +113,8 @@ class TrafficSystem : public Behaviour, public VehicleObstacles {
     static constexpr float kBackedOffGap = 3.5f; // metres of room it backs off to
     static constexpr float kBackOffSpeed = 1.0f; // m/s
     Ahead lightAhead(const Car& car, double now) const;
+    int busAgainstLane() const;
+    void showWrongSide(float dt);
     void advance(Car& car, float dt);
     void keepGaps();
     void place(Car& car);
@@ -126,6 +133,7 @@ class TrafficSystem : public Behaviour, public VehicleObstacles {
     Random random_;
     bool seeded_ = false;
     bool registered_ = false;
+    float wrongSideFor_ = 0;  // seconds the bus has been against its lane
     std::uint64_t nextId_ = 1;
     // The player's bus this step, in this object's frame.
     bool haveBus_ = false;

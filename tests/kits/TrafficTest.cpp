@@ -75,6 +75,9 @@ class TrafficTest : public ::testing::Test {
             traffic->network = net;
             traffic->maxCars = cars;
             traffic->removeRadius = 1000;
+            hint = &s.createRoot("wrongSideUi");
+            hint->setActive(false);
+            traffic->wrongSideHint = hint->handle();
         });
         engine.start();
     }
@@ -125,6 +128,7 @@ class TrafficTest : public ::testing::Test {
     VehicleController* bus = nullptr;
     SceneObject* container = nullptr;
     TrafficSystem* traffic = nullptr;
+    SceneObject* hint = nullptr;
 };
 
 TEST_F(TrafficTest, AQueueBehindAStoppingCarNeverClosesBelowTheMinimumGap) {
@@ -285,6 +289,37 @@ TEST_F(TrafficTest, ABusAlreadyTouchingACarCannotDriveOnThroughIt) {
     bus->brakeInput = 1;
     host.runSeconds(4);
     EXPECT_LT(bus->object().position().z + 6, 105.0f);
+}
+
+// On the wrong side of the road (facing against its lane, moving or held up by the cars
+// it faces) the player is told after a moment; on its own side, off the road, or on foot
+// the hint goes.
+TEST_F(TrafficTest, TheBusFacingAgainstItsLaneIsToldToKeepRight) {
+    load(straight(400), 1, {0, 0, 200});
+    const struct {
+        const char* where;
+        float yaw;
+        Vec3 at;
+        bool shown;
+    } cases[] = {
+        {"against the lane", 180, {0.5f, 0, 200}, true},
+        {"along the lane", 0, {0, 0, 200}, false},
+        {"against it, beside the road", 180, {6, 0, 200}, false},
+        {"against it again", 180, {-1, 0, 100}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        bus->object().setRotation(Quat::euler(0, c.yaw, 0));
+        bus->object().setPosition(c.at);
+        host.runSeconds(0.5);
+        EXPECT_FALSE(hint->activeSelf() && c.shown) << "shown at once";
+        host.runSeconds(1);
+        EXPECT_EQ(hint->activeSelf(), c.shown);
+    }
+    // Off the bus (the walker has no vehicle), the hint goes.
+    bus->object().setActive(false);
+    host.runFrames(2);
+    EXPECT_FALSE(hint->activeSelf());
 }
 
 // Two streets crossing at the origin, one lane each way (right-hand traffic, lanes 3.6 m
