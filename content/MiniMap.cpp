@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "Scripts/LevelManager.h"
 #include "Scripts/SavedKeys.h"
@@ -20,7 +21,16 @@ namespace bd {
 namespace {
 
 constexpr int kPixels = 192;
+constexpr float kPixelsF = kPixels;
 constexpr float kMargin = 30;  // metres of ground shown round the streets and the route
+
+// A square `width` pixels wide centred on pixel (x, y).
+void paintDot(Texture& t, float x, float y, float width, Texture::Rgb rgb) {
+    const int cx = static_cast<int>(std::lround(x)), cy = static_cast<int>(std::lround(y));
+    const int r = std::max(0, static_cast<int>(width / 2));
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) t.setPixel(cx + dx, cy + dy, rgb);
+}
 
 // Paints the segment a-b, `width` pixels wide, in ground-plan coordinates mapped by `to`.
 template <class ToPixel>
@@ -29,14 +39,10 @@ void paintLine(Texture& t, Vec3 a, Vec3 b, float width, Color colour, ToPixel to
     const auto [bx, by] = to(b);
     const float length = std::hypot(bx - ax, by - ay);
     const int steps = std::max(1, static_cast<int>(length));
-    const int r = std::max(0, static_cast<int>(width / 2));
     const Texture::Rgb rgb = Texture::toRgb(colour);
     for (int i = 0; i <= steps; ++i) {
         const float s = static_cast<float>(i) / static_cast<float>(steps);
-        const int x = static_cast<int>(std::lround(ax + (bx - ax) * s));
-        const int y = static_cast<int>(std::lround(ay + (by - ay) * s));
-        for (int dy = -r; dy <= r; ++dy)
-            for (int dx = -r; dx <= r; ++dx) t.setPixel(x + dx, y + dy, rgb);
+        paintDot(t, ax + (bx - ax) * s, ay + (by - ay) * s, width, rgb);
     }
 }
 
@@ -63,30 +69,54 @@ void MiniMap::onEnable() {
     for (const Street& s : net.streets) take(s.from), take(s.to);
     for (const Vec3& p : row.route) take(p);
     if (x0 > x1) return;
-    side_ = std::max(x1 - x0, z1 - z0) + 2 * kMargin;
-    minX_ = row.origin.x + (x0 + x1) / 2 - side_ / 2;
-    minZ_ = row.origin.z + (z0 + z1) / 2 - side_ / 2;
+    row_ = &row;
+    net_ = &net;
+    city_ = city;
+    planSide_ = std::max(x1 - x0, z1 - z0) + 2 * kMargin;
+    planMinX_ = row.origin.x + (x0 + x1) / 2 - planSide_ / 2;
+    planMinZ_ = row.origin.z + (z0 + z1) / 2 - planSide_ / 2;
+    side_ = std::min(planSide_, kShownMetres);
+    const Vec3 at = bus ? bus->position() : row.origin + row.route.front();
+    paint(at.x, at.z);
+    onLateUpdate();
+}
 
+// The corner of the part of the plan shown round (centreX, centreZ): within the plan.
+std::pair<float, float> MiniMap::shownAround(float centreX, float centreZ) const {
+    return {std::clamp(centreX - side_ / 2, planMinX_, planMinX_ + planSide_ - side_),
+            std::clamp(centreZ - side_ / 2, planMinZ_, planMinZ_ + planSide_ - side_)};
+}
+
+void MiniMap::paint(float centreX, float centreZ) {
+    auto* view = object().getComponent<RawImage>();
+    if (!view || !row_ || !net_) return;
+    const LevelLayout& row = *row_;
+    std::tie(minX_, minZ_) = shownAround(centreX, centreZ);
     auto texture = std::make_shared<Texture>("MiniMap " + row.name, kPixels, kPixels,
                                              Color{0.22f, 0.36f, 0.2f, 1});
-    const float perMetre = kPixels / side_;
+    const float perMetre = kPixelsF / side_;
     const float left = minX_ - row.origin.x, bottom = minZ_ - row.origin.z;
     // Row 0 is the top of the picture: north (+z) up.
     const auto to = [&](Vec3 p) {
         return std::pair<float, float>{(p.x - left) * perMetre,
-                                       kPixels - 1 - (p.z - bottom) * perMetre};
+                                       kPixelsF - 1 - (p.z - bottom) * perMetre};
     };
-    for (const Street& s : net.streets)
+    for (const Street& s : net_->streets)
         paintLine(*texture, s.from, s.to, 2 * s.halfWidth * perMetre + 1, {0.42f, 0.42f, 0.45f, 1}, to);
-    if (!city) {
+    if (!city_) {
         for (std::size_t i = 0; i + 1 < row.route.size(); ++i)
             paintLine(*texture, row.route[i], row.route[i + 1], 6, {0.55f, 0.42f, 0.25f, 1}, to);
     }
     for (std::size_t i = 0; i + 1 < row.route.size(); ++i)
         paintLine(*texture, row.route[i], row.route[i + 1], 3, {1, 0.85f, 0.2f, 1}, to);
-    if (!row.route.empty()) paintLine(*texture, row.route.back(), row.route.back(), 9, {0.9f, 0.2f, 0.2f, 1}, to);
+    if (!row.route.empty()) {
+        // Beyond the part shown, the stop sits on the edge the way it lies.
+        const auto [x, y] = to(row.route.back());
+        static constexpr float kInset = 5;
+        const auto inside = [](float v) { return std::clamp(v, kInset, kPixelsF - 1 - kInset); };
+        paintDot(*texture, inside(x), inside(y), 9, Texture::toRgb({0.9f, 0.2f, 0.2f, 1}));
+    }
     view->texture = texture;
-    onLateUpdate();
 }
 
 // The arrow where the bus is, pointing the way it heads; off the map it waits at the edge.
@@ -95,6 +125,11 @@ void MiniMap::onLateUpdate() {
     auto* place = marker->getComponent<LayoutRect>();
     if (!place) return;
     const Vec3 at = bus->position();
+    if (side_ < planSide_) {
+        // Again once the part round the bus has moved a quarter of the map from this one.
+        const auto [x, z] = shownAround(at.x, at.z);
+        if (std::fabs(x - minX_) > side_ / 4 || std::fabs(z - minZ_) > side_ / 4) paint(at.x, at.z);
+    }
     const float u = std::clamp((at.x - minX_) / side_, 0.0f, 1.0f);
     const float v = std::clamp((at.z - minZ_) / side_, 0.0f, 1.0f);
     const float w = place->offsetMaxX - place->offsetMinX, h = place->offsetMaxY - place->offsetMinY;

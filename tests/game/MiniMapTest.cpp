@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "Scripts/GameManager.h"
 #include "Scripts/SavedKeys.h"
 #include "content/LevelTables.h"
+#include "content/MiniMap.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/Texture.h"
 #include "platform/ui/LayoutRect.h"
@@ -13,6 +15,19 @@
 
 namespace bd::test {
 namespace {
+
+bool isYellow(Texture::Rgb p) {
+    return p[0] > 220 && p[1] > 180 && p[2] < 90;
+}
+bool isRed(Texture::Rgb p) {
+    return p[0] > 200 && p[1] < 80 && p[2] < 80;
+}
+int countOf(const Texture& t, bool (*is)(Texture::Rgb)) {
+    int n = 0;
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x) n += is(t.pixel(x, y));
+    return n;
+}
 
 // Shown for the bus taken, the map of each mode's level holds the route in yellow and the
 // stop in red, and its arrow stands where the bus is and points the way it heads.
@@ -29,17 +44,8 @@ TEST(MiniMap, TheMapShowsTheRouteAndTheBusWhereItIsAndHowItHeads) {
         auto* view = map.getComponent<RawImage>();
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(view->texture);
-        int yellow = 0, red = 0;
-        const Texture& t = *view->texture;
-        for (int y = 0; y < t.height; ++y) {
-            for (int x = 0; x < t.width; ++x) {
-                const auto p = t.pixel(x, y);
-                yellow += p[0] > 220 && p[1] > 180 && p[2] < 90;
-                red += p[0] > 200 && p[1] < 80 && p[2] < 80;
-            }
-        }
-        EXPECT_GT(yellow, 100) << "the route";
-        EXPECT_GT(red, 20) << "the stop";
+        EXPECT_GT(countOf(*view->texture, isYellow), 100) << "the route";
+        EXPECT_GT(countOf(*view->texture, isRed), 20) << "the stop";
 
         const LevelLayout& row = (gameMode == mode::City ? cityLevelLayouts() : offRoadLevelLayouts())[1];
         SceneObject& arrow = *map.child(0);
@@ -57,11 +63,26 @@ TEST(MiniMap, TheMapShowsTheRouteAndTheBusWhereItIsAndHowItHeads) {
         const auto ahead = anchorOf();
         EXPECT_NEAR(ahead.first, start.first, 1e-4f) << "north is up: no move across";
         EXPECT_GT(ahead.second, start.second) << "50 m north is higher on the map";
+        // An off-road route is longer than the map shows: 50 m are that share of it.
+        if (gameMode == mode::OffRoad) {
+            EXPECT_NEAR(ahead.second - start.second, 50 / MiniMap::kShownMetres, 1e-3f);
+        }
         // Heading east (90 degrees clockwise from north), the arrow is turned a quarter
         // clockwise, which the screen counts as -90 degrees.
         const Vec3 up = arrow.localRotation().rotate({0, 1, 0});
         EXPECT_NEAR(up.x, 1, 1e-3f);
         EXPECT_NEAR(up.y, 0, 1e-3f);
+
+        // All along the route the map comes along: the arrow never waits at its edge, and
+        // the stop is still marked.
+        for (const Vec3& p : row.route) {
+            bus.setPosition(row.origin + p);
+            run.host.runFrames(1);
+            const auto [u, v] = anchorOf();
+            EXPECT_GT(std::min(u, v), 0.02f);
+            EXPECT_LT(std::max(u, v), 0.98f);
+        }
+        EXPECT_GT(countOf(*view->texture, isRed), 20) << "the stop";
     }
 }
 
