@@ -49,6 +49,13 @@ std::optional<DriveAction> actionForKey(int key) {
     }
 }
 
+std::optional<DriveAction> actionOnRelease(int key, double heldSeconds) {
+    if (!(heldSeconds >= kGlanceSeconds)) return std::nullopt;
+    const std::optional<DriveAction> a = actionForKey(key);
+    if (a == DriveAction::LookLeft || a == DriveAction::LookRight) return a;
+    return std::nullopt;
+}
+
 namespace {
 float finite(float v) {
     return std::isfinite(v) ? v : 0.0f;

@@ -32,6 +32,12 @@ DriveControls controlsFromKeys(const HeldKeys& keys);
 // The one-shot action a key press (a GLFW key code) stands for.
 std::optional<DriveAction> actionForKey(int key);
 
+// A look key tapped keeps the look; held this long, its release takes the look back.
+inline constexpr double kGlanceSeconds = 0.35;
+// The action a key's release stands for after it was held `heldSeconds`: a look's again
+// (it ends the glance), none for every other key and for a tap.
+std::optional<DriveAction> actionOnRelease(int key, double heldSeconds);
+
 // A gamepad in GLFW's standard layout: six axes, fifteen buttons.
 struct PadState {
     std::array<float, 6> axes{};

@@ -75,10 +75,20 @@ WindowHost::~WindowHost() {
 }
 
 void WindowHost::onKey(GLFWwindow* w, int key, int, int action, int) {
-    if (action != GLFW_PRESS) return;
     WindowHost& h = *hostOf(w);
+    if (action == GLFW_RELEASE) {
+        const auto down = h.pressedAt_.find(key);
+        if (down == h.pressedAt_.end()) return;
+        if (auto a = actionOnRelease(key, glfwGetTime() - down->second)) h.pending_.actions.push_back(*a);
+        h.pressedAt_.erase(down);
+        return;
+    }
+    if (action != GLFW_PRESS) return;
     h.pending_.keysPressed.push_back(key);
-    if (auto a = actionForKey(key)) h.pending_.actions.push_back(*a);
+    if (auto a = actionForKey(key)) {
+        h.pending_.actions.push_back(*a);
+        h.pressedAt_[key] = glfwGetTime();
+    }
 }
 
 void WindowHost::onChar(GLFWwindow* w, unsigned int codepoint) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Input.h"
@@ -80,6 +81,7 @@ class WindowHost {
 
     GLFWwindow* window_;
     WindowEvents pending_;
+    std::unordered_map<int, double> pressedAt_;  // action keys held down: since when
     float pointerX_ = 0, pointerY_ = 0;
     bool pointerHeld_ = false;
     PadState pad_;

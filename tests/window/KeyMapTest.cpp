@@ -51,6 +51,22 @@ TEST(KeyMap, KeyPressesAreOneShotActions) {
     for (const auto& [key, want] : cases) EXPECT_EQ(actionForKey(key), want) << key;
 }
 
+// A look key held for a glance takes the look back when let go; tapped, the look stays.
+// Other keys do nothing on release.
+TEST(KeyMap, ALookKeyHeldTakesItsLookBackWhenReleased) {
+    const struct {
+        int key;
+        double held;
+        std::optional<DriveAction> want;
+    } cases[] = {
+        {GLFW_KEY_Q, 1.0, DriveAction::LookLeft},  {GLFW_KEY_E, kGlanceSeconds, DriveAction::LookRight},
+        {GLFW_KEY_Q, 0.1, std::nullopt},           {GLFW_KEY_E, 0.0, std::nullopt},
+        {GLFW_KEY_C, 2.0, std::nullopt},           {GLFW_KEY_L, 2.0, std::nullopt},
+        {GLFW_KEY_ESCAPE, 2.0, std::nullopt},      {GLFW_KEY_Q, NAN, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(actionOnRelease(c.key, c.held), c.want) << c.key << " " << c.held;
+}
+
 PadState restingPad() {
     PadState p;
     p.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = -1;
