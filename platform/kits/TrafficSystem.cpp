@@ -262,7 +262,9 @@ TrafficSystem::Ahead TrafficSystem::busAhead(const Car& car) const {
     if (std::fabs(Vec3::dot(rel, side)) > halfSide + kCarWidth * 0.5f + 0.3f) return {kFree, 0};
     const float gap = along - halfAlong - kCarLength * 0.5f;
     if (along < 0 && gap < 0) return {kFree, 0};  // the bus is beside or behind it
-    return {std::max(gap, 0.0f), std::max(0.0f, Vec3::dot(busVelocity_, dir))};
+    // A bus coming the wrong way is given room to pull over to its own side.
+    const float room = Vec3::dot(f, dir) < -0.5f ? kRoomForOncomingBus : 0.0f;
+    return {std::max(gap - room, 0.0f), std::max(0.0f, Vec3::dot(busVelocity_, dir))};
 }
 
 // A red light, or an amber one the car can still stop for, is a standing leader at the
@@ -428,11 +430,13 @@ void TrafficSystem::backOff(std::size_t index, float dt) {
     car.s = std::max(least, car.s - kBackOffSpeed * dt);
 }
 
-// 1 when the bus is on a lane that runs the other way from its heading, 0 on a lane its
-// way, -1 on none (in a junction, off the road).
+// 1 when the lane nearest the bus runs the other way from its heading, 0 when it runs its
+// way, -1 when it is on none (in a junction, off the road).
 int TrafficSystem::busAgainstLane() const {
     if (!haveBus_) return -1;
     const Vec3 forward = flat(busForward_);
+    int against = -1;
+    float nearest = kLaneHalfWidth;
     for (const TrafficLane& lane : network.lanes) {
         const Vec3 along = flat(lane.to - lane.from);
         const float length = along.length();
@@ -440,11 +444,12 @@ int TrafficSystem::busAgainstLane() const {
         const Vec3 dir = along * (1 / length);
         const Vec3 rel = flat(busAt_ - lane.from);
         const float s = Vec3::dot(rel, dir);
-        if (s < 0 || s > length || std::fabs(Vec3::dot(rel, {dir.z, 0, -dir.x})) > kLaneHalfWidth)
-            continue;
-        return Vec3::dot(dir, forward) < -0.5f ? 1 : 0;
+        const float aside = std::fabs(Vec3::dot(rel, {dir.z, 0, -dir.x}));
+        if (s < 0 || s > length || aside > nearest) continue;
+        nearest = aside;
+        against = Vec3::dot(dir, forward) < -0.5f ? 1 : 0;
     }
-    return -1;
+    return against;
 }
 
 // Through a junction the hint keeps what it showed on the lane before.

@@ -37,6 +37,8 @@ class TrafficSystem : public Behaviour, public VehicleObstacles {
     // (on the wrong side of the street, where oncoming cars stop for it); none: no hint.
     Handle<SceneObject> wrongSideHint;
     static constexpr float kLaneHalfWidth = 1.8f;
+    // Metres a car keeps from a bus facing it in its lane: room to steer out of the lane.
+    static constexpr float kRoomForOncomingBus = 8.0f;
     static constexpr float kWrongSideAfter = 1.0f;  // seconds
     std::vector<Color> paints{{0.8f, 0.1f, 0.1f, 1}, {0.1f, 0.3f, 0.8f, 1},
                               {0.9f, 0.9f, 0.9f, 1}, {0.15f, 0.15f, 0.15f, 1},

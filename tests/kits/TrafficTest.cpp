@@ -168,6 +168,22 @@ TEST_F(TrafficTest, ACarStopsForAStandingBusInItsLaneAndPullsAwayGraduallyWhenIt
     EXPECT_GT(traffic->cars().front().speed, after * 3);
 }
 
+// A bus standing the wrong way in a car's lane, facing it, is given room to steer out to
+// its own side: the car stops well short of it, not at its bumper as behind a bus (the
+// test above).
+TEST_F(TrafficTest, ACarStopsWellShortOfABusFacingItInItsLane) {
+    load(straight(2000), 1, {0, 0, 400});
+    bus->object().setRotation(Quat::euler(0, 180, 0));
+    ASSERT_TRUE(traffic->addCar(0, 100, 13));
+    host.runSeconds(40);
+    ASSERT_EQ(traffic->carCount(), 1u);
+    const auto& car = traffic->cars().front();
+    EXPECT_LT(car.speed, 0.05f);
+    const float room = 394 - (car.s + TrafficSystem::kCarLength / 2);
+    EXPECT_GE(room, TrafficSystem::kRoomForOncomingBus - 0.1f);
+    EXPECT_LT(room, TrafficSystem::kRoomForOncomingBus + 6);
+}
+
 // A bus that has come to stand against a car's front (it ran into a standing car, nose to
 // nose) is not left stuck: after a few seconds the car backs off until the bus has room to
 // steer away, and never nearer the car behind it than the minimum gap.

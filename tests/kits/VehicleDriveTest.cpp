@@ -282,6 +282,14 @@ TEST(VehicleDriveReverseTest, TheBrakeLetGoAndPressedAgainAtAStandstillSelectsRe
         const float at = v->object().position().z;
         h.runSeconds(2);
         EXPECT_LT(v->object().position().z, at - 1) << "backs away";
+        // Still rolling back, the throttle held brakes the bus and then drives it forward,
+        // with no second press.
+        v->brakeInput = 0;
+        v->throttleInput = 1;
+        const float back = v->object().position().z;
+        h.runSeconds(4);
+        EXPECT_FALSE(v->inReverse());
+        EXPECT_GT(v->object().position().z, back + 1) << "goes forward";
     }
 }
 
