@@ -192,6 +192,9 @@ void buildOffRoadWorld(SceneObject& world, const LevelLayout& level, const RoadN
     SceneObject& track = addObject(world, "Track");
     auto& strip = addShape(track, Kind::Strip, {road::kTrackWidth, 0.04f, 0}, p.dirt);
     strip.path = level.route;
+    // The bends worn round inside the route's corners.
+    auto& line = addShape(track, Kind::Strip, {road::kTrackWidth, 0.04f, 0}, p.dirt);
+    line.path = net.drivingLine;
     for (const Placed& pool : plan.pools) {
         addPart(world, pool.variant == 1 ? "Mud" : "Water", Kind::Plane, pool.size,
                 pool.variant == 1 ? p.mud : p.water, pool.position, pool.yaw);

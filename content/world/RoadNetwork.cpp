@@ -177,10 +177,45 @@ RoadNetwork offRoadNetwork(const LevelLayout& level) {
         const float length = Vec3::distance(a, b);
         addLanes(net, static_cast<int>(i), {0, length}, {-1, -1}, half / 2, half, 40);
     }
+    net.drivingLine = roundCorners(level.route, road::kBendRadius);
+    // The arcs' pieces (the straights of the driving line are the route's own).
+    for (std::size_t i = 0; i + 1 < net.drivingLine.size(); ++i) {
+        const Vec3 a = net.drivingLine[i], b = net.drivingLine[i + 1];
+        if (Vec3::distance(a, b) < 8.0f) net.streets.push_back({a, b, half, false});
+    }
     return net;
 }
 
 }  // namespace
+
+std::vector<Vec3> roundCorners(const std::vector<Vec3>& line, float radius) {
+    if (line.size() < 3) return line;
+    std::vector<Vec3> out{line.front()};
+    for (std::size_t i = 1; i + 1 < line.size(); ++i) {
+        const Vec3 a = line[i - 1], corner = line[i], b = line[i + 1];
+        const Vec3 in = (corner - a).normalized(), out2 = (b - corner).normalized();
+        const float turn = std::acos(std::clamp(Vec3::dot(in, out2), -1.0f, 1.0f));
+        if (turn < 1e-3f) continue;
+        // The arc meets each leg this far from the corner; it keeps to the leg's nearer half.
+        const float most = 0.45f * std::min(Vec3::distance(a, corner), Vec3::distance(corner, b));
+        const float cut = std::min(radius * std::tan(turn / 2), most);
+        const float r = cut / std::tan(turn / 2);
+        const Vec3 start = corner - in * cut;
+        // Towards the arc's centre: to the side the route turns to.
+        const float side = in.x * out2.z - in.z * out2.x > 0 ? -1.0f : 1.0f;
+        const Vec3 toCentre = Vec3{in.z, 0, -in.x} * side;
+        const Vec3 centre = start + toCentre * r;
+        const int pieces = std::max(2, static_cast<int>(std::ceil(r * turn / 4)));
+        for (int k = 0; k <= pieces; ++k) {
+            const float angle = turn * static_cast<float>(k) / static_cast<float>(pieces);
+            // From the centre out to the arc, turning with the route.
+            const Vec3 radial = toCentre * -std::cos(angle) + in * std::sin(angle);
+            out.push_back(centre + radial * r);
+        }
+    }
+    out.push_back(line.back());
+    return out;
+}
 
 bool RoadNetwork::onRoad(Vec3 p, float margin) const {
     if (p.x >= depotMin.x - margin && p.x <= depotMax.x + margin && p.z >= depotMin.z - margin &&

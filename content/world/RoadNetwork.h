@@ -19,6 +19,9 @@ namespace road {
 inline constexpr float kLaneWidth = 3.6f;      // city lanes, one each way
 inline constexpr float kPavementWidth = 4.5f;  // beside the carriageway, kerb to frontage
 inline constexpr float kTrackWidth = 6.0f;     // off-road: the dirt track, both ways
+// Off-road: the track's bends are worn round on this radius inside each corner of the
+// route, one a bus takes on full lock at about 45 km/h.
+inline constexpr float kBendRadius = 40.0f;
 // Streets laid between the route's own streets are at most this far apart.
 inline constexpr float kBlockSize = 110.0f;
 // How far the grid reaches beyond the route on each side.
@@ -81,7 +84,15 @@ struct RoadNetwork {
     // The depot round the bays, with its forecourt in a city: paved, no traffic of its own,
     // nothing built on it.
     Vec3 depotMin, depotMax;
+    // Off-road: the line a driver takes along the track, the route with each corner turned
+    // on an arc (see kBendRadius). The track is the route's strip and this one's; the arcs'
+    // pieces are streets too (without lanes), so they count as road.
+    std::vector<Vec3> drivingLine;
 };
+
+// A polyline with each inner corner replaced by an arc of `radius`, cut smaller where the
+// corner's legs are short; points on the arcs at most about 4 m apart.
+std::vector<Vec3> roundCorners(const std::vector<Vec3>& line, float radius);
 
 // The network of a level row. Deterministic: it is made from the row alone.
 RoadNetwork makeRoadNetwork(const LevelLayout& level, bool city);

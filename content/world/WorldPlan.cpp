@@ -293,6 +293,59 @@ void cityLooseProps(const LevelLayout& level, const RoadNetwork& net,
     }
 }
 
+// How much of the hills' full height the ground has this far from the track: none on the
+// level ground beside it, a little over the gentle ground (its slopes stay under about 10
+// degrees), all of it out where the hills stand.
+float reliefAt(float clearance) {
+    auto smooth = [](float t) {
+        t = std::clamp(t, 0.0f, 1.0f);
+        return t * t * (3 - 2 * t);
+    };
+    return terrain::kGentleRelief * smooth((clearance - terrain::kLevelBeside) /
+                                          (terrain::kGentleBeside - terrain::kLevelBeside)) +
+           (1 - terrain::kGentleRelief) *
+               smooth((clearance - terrain::kGentleBeside) / terrain::kHillsRise);
+}
+
+// White posts just off both edges of the track (the route's strip and the driving line's
+// together), close together through the bends and sparse on the straights, so that a
+// driver sees where the track goes at speed. Beyond the cones by the depot, clear of the
+// stop and the failure zone.
+template <class InFail>
+void trackPosts(const LevelLayout& level, const RoadNetwork& net,
+                const std::vector<KeepClear>& zones, const InFail& inFail, WorldPlan& plan) {
+    constexpr float kOut = road::kTrackWidth / 2 + 0.6f;
+    const RoutePath road(level.route);
+    std::vector<float> bends;
+    for (const auto& corner : road.corners()) bends.push_back(corner.along);
+    auto nearBend = [&](const RoutePath& line, float s) {
+        const Vec3 p = line.at(s).position;
+        for (float b : bends)
+            if (Vec3::distance(p, road.at(b).position) < 45) return true;
+        return false;
+    };
+    std::vector<Vec3> placed;
+    for (const std::vector<Vec3>* points : {&level.route, &net.drivingLine}) {
+        const RoutePath line(*points);
+        for (float s = 64; s < line.length() - 30; s += nearBend(line, s) ? 9.0f : 36.0f) {
+            for (const float side : {-1.0f, 1.0f}) {
+                const RoutePath::Pose at = besideRoute(line.at(s), side * kOut);
+                const Vec3 p = at.position;
+                // Not on the other line's strip, not on a post already there.
+                if (distanceToPolyline(level.route, p) < kOut - 0.15f ||
+                    distanceToPolyline(net.drivingLine, p) < kOut - 0.15f)
+                    continue;
+                if (inKeepClear(zones, p, 1) || inFail(p, 2)) continue;
+                if (std::any_of(placed.begin(), placed.end(),
+                                [&](Vec3 q) { return Vec3::distance(p, q) < 4; }))
+                    continue;
+                placed.push_back(p);
+                plan.looseProps.push_back({p, at.yaw, {0.14f, 1.1f, 0.14f}, kLoosePost});
+            }
+        }
+    }
+}
+
 }  // namespace
 
 float Terrain::heightAt(float x, float z) const {
@@ -389,7 +442,7 @@ WorldPlan planOffRoadWorld(const LevelLayout& level, const RoadNetwork& net) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), maxZ = std::max(maxZ, p.z);
     constexpr float kMargin = 140, kSpacing = 8;
     // Beyond this from the track, a bus meets a hill first.
-    constexpr float kReachable = 60;
+    constexpr float kReachable = terrain::kGentleBeside + 15;
     Terrain& t = plan.terrain;
     t.columns = static_cast<int>(std::ceil((maxX - minX + 2 * kMargin) / kSpacing)) + 1;
     t.rows = static_cast<int>(std::ceil((maxZ + 2 * kMargin) / kSpacing)) + 1;
@@ -406,7 +459,7 @@ WorldPlan planOffRoadWorld(const LevelLayout& level, const RoadNetwork& net) {
                std::fabs(Vec3::dot(d, failAhead)) < fail.size.z / 2 + margin;
     };
     auto clearance = [&](Vec3 p) {
-        float d = distanceToPolyline(level.route, p);
+        float d = std::min(distanceToPolyline(level.route, p), distanceToPolyline(net.drivingLine, p));
         // The depot in front of the bays stays level.
         const float dx = std::max({net.depotMin.x - p.x, 0.0f, p.x - net.depotMax.x});
         const float dz = std::max({net.depotMin.z - p.z, 0.0f, p.z - net.depotMax.z});
@@ -423,11 +476,9 @@ WorldPlan planOffRoadWorld(const LevelLayout& level, const RoadNetwork& net) {
             const float rolling = 0.5f + 0.5f * std::sin(x * 0.021f + p1) * std::cos(z * 0.017f + p2);
             const float ridges = 0.5f + 0.5f * std::sin(x * 0.047f + z * 0.031f + p3) *
                                             std::sin(z * 0.053f - x * 0.012f + p4);
-            const float d = clearance(p);
-            // Flat along the track, rising to hills over the next 60 m.
-            const float ramp = std::clamp((d - 10) / 60, 0.0f, 1.0f);
-            const float smooth = ramp * ramp * (3 - 2 * ramp);
-            float h = smooth * (22 * rolling + 9 * ridges);
+            // Level along the track; then gentle ground that a bus which left the track
+            // drives back from, and the hills beyond it.
+            float h = reliefAt(clearance(p)) * (22 * rolling + 9 * ridges);
             if (inFail(p, 0)) h = -0.6f;
             t.heights[static_cast<std::size_t>(r * t.columns + c)] = h;
         }
@@ -467,6 +518,7 @@ WorldPlan planOffRoadWorld(const LevelLayout& level, const RoadNetwork& net) {
             plan.looseProps.push_back({edge.position, edge.yaw, {0.4f, 0.7f, 0.4f}, kLooseCone});
         }
     }
+    trackPosts(level, net, zones, inFail, plan);
     return plan;
 }
 

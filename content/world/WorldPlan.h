@@ -23,6 +23,16 @@ struct Placed {
     bool solid = true;
 };
 
+// Off-road ground beside the track, by the distance from it: level to kLevelBeside, gentle
+// (a bus that left the track drives back) to kGentleBeside, then hills rising over
+// kHillsRise.
+namespace terrain {
+inline constexpr float kLevelBeside = 12;
+inline constexpr float kGentleBeside = 75;
+inline constexpr float kHillsRise = 55;
+inline constexpr float kGentleRelief = 0.12f;  // of the hills' height, on the gentle ground
+}  // namespace terrain
+
 // Off-road ground: heights on a square grid, row-major, rows along Z.
 struct Terrain {
     Vec3 centre;  // of the grid, on y = 0
@@ -46,7 +56,8 @@ struct WorldPlan {
     std::vector<Placed> rocks;
     std::vector<Placed> pools;  // water or mud over the failure zones, variant 1 = mud
     // Light things on the road that a bus knocks away (see kLooseCone ...): roadworks
-    // and bins at the kerbs of the streets the route does not use, cones along the track.
+    // and bins at the kerbs of the streets the route does not use, cones and posts along
+    // the track.
     std::vector<Placed> looseProps;
     // City: each block from kerb to kerb, one solid box to bumper height (the buildings,
     // pavements and what stands on them are drawn; the block is what a bus bumps into).
@@ -59,7 +70,7 @@ struct WorldPlan {
 };
 
 // What a loose prop is (its variant).
-inline constexpr int kLooseCone = 0, kLooseBin = 1, kLooseBarrier = 2;
+inline constexpr int kLooseCone = 0, kLooseBin = 1, kLooseBarrier = 2, kLoosePost = 3;
 
 // The seed of a level's world: from its row, so the same row gives the same world.
 std::uint64_t worldSeed(const LevelLayout& level);

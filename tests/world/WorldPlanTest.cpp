@@ -235,6 +235,39 @@ TEST(OffRoadWorld, TheTrackIsLevelAndTheHillsRiseAwayFromIt) {
     }
 }
 
+// A bus that leaves the track must be able to drive back to it: the ground within 60 m of
+// the track (the route or its worn bends) is nowhere steeper than 11 degrees, on any line,
+// but at the edge of the failure zone's pool (driving in there ends the run anyway).
+TEST(OffRoadWorld, TheGroundBesideTheTrackIsGentleEnoughToDriveBackFrom) {
+    for (const Level& l : offRoadLevels()) {
+        const Terrain& t = l.plan.terrain;
+        ASSERT_EQ(l.plan.pools.size(), 1u);
+        const Placed& pool = l.plan.pools[0];
+        const float yaw = pool.yaw / kDegreesPerRadian;
+        auto byThePool = [&](Vec3 p) {
+            const Vec3 d = p - pool.position;
+            const float across = d.x * std::cos(yaw) - d.z * std::sin(yaw);
+            const float along = d.x * std::sin(yaw) + d.z * std::cos(yaw);
+            return std::fabs(across) < pool.size.x / 2 + 10 && std::fabs(along) < pool.size.z / 2 + 10;
+        };
+        float steepest = 0;
+        Vec3 where;
+        for (float x = t.centre.x - t.width / 2 + 1; x < t.centre.x + t.width / 2 - 1; x += 2) {
+            for (float z = t.centre.z - t.depth / 2 + 1; z < t.centre.z + t.depth / 2 - 1; z += 2) {
+                const Vec3 p{x, 0, z};
+                if (std::min(distanceToRoute(l.row.route, p), distanceToRoute(l.net.drivingLine, p)) > 60 ||
+                    byThePool(p))
+                    continue;
+                const float dx = (t.heightAt(x + 1, z) - t.heightAt(x - 1, z)) / 2;
+                const float dz = (t.heightAt(x, z + 1) - t.heightAt(x, z - 1)) / 2;
+                const float slope = std::atan(std::hypot(dx, dz)) * kDegreesPerRadian;
+                if (slope > steepest) steepest = slope, where = p;
+            }
+        }
+        EXPECT_LT(steepest, 11.0f) << l.row.name << " at " << where.x << ", " << where.z;
+    }
+}
+
 TEST(Terrain, HeightsAreBilinearBetweenGridPointsAndZeroOutside) {
     Terrain t;
     t.centre = {0, 0, 0};

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Scripts/GameManager.h"
+#include "Scripts/SavedKeys.h"
+#include "content/LevelTables.h"
+#include "content/RouteGeometry.h"
+#include "content/world/RoadNetwork.h"
+#include "platform/core/Engine.h"
+#include "platform/kits/TrafficKit.h"
+#include "platform/kits/VehicleController.h"
+#include "tests/game/GamePlayFixture.h"
+
+namespace bd::test {
+namespace {
+
+float distanceToLine(const std::vector<Vec3>& line, Vec3 p) {
+    float best = 1e9f;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const Vec3 a = line[i], ab = line[i + 1] - a;
+        const float len2 = ab.x * ab.x + ab.z * ab.z;
+        const float t = len2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.z - a.z) * ab.z) / len2, 0.0f, 1.0f) : 0;
+        best = std::min(best, std::hypot(p.x - a.x - ab.x * t, p.z - a.z - ab.z * t));
+    }
+    return best;
+}
+
+// A player's bus, taken from its bay in one level with traffic off, and a driver who
+// steers it at a point ahead and keeps to a speed, as a person on the keys does.
+struct DrivenBus {
+    GamePlayRun run;
+    SceneObject* bus = nullptr;
+    VehicleController* drive = nullptr;
+    Vec3 origin;
+
+    DrivenBus(int gameMode, int level, int bay) {
+        run.engine.service<TrafficKit>().setEnabled(false);
+        run.store().setInt(keys::SelectedVehicle, bay);
+        run.startLevel(gameMode, level);
+        GameManager& gm = run.gm();
+        gm.vihcleIndex = bay;
+        gm.PickVihcles();
+        run.host.runSeconds(4);
+        bus = gm.kivoCars[static_cast<std::size_t>(bay)];
+        drive = bus->getComponent<VehicleController>();
+        const auto& rows = gameMode == mode::City ? cityLevelLayouts() : offRoadLevelLayouts();
+        origin = rows[static_cast<std::size_t>(level)].origin;
+    }
+    Vec3 local() const { return bus->position() - origin; }
+
+    // One frame towards `target` (level-local) at up to `kmh`, the wheel turned at most
+    // `steerMost` of the way; whether the bus was held back by something in that frame.
+    bool stepTowards(Vec3 target, float kmh, float steerMost) {
+        const Vec3 to = target - local();
+        const float wanted = std::atan2(to.x, to.z) * kDegreesPerRadian;
+        const float error = std::remainder(wanted - bus->rotation().yaw(), 360.0f);
+        drive->steerInput = std::clamp(error / 15.0f, -steerMost, steerMost);
+        const bool tooFast = drive->currentSpeed() > kmh;
+        drive->throttleInput = tooFast ? 0.0f : 0.6f;
+        drive->brakeInput = tooFast ? 0.3f : 0.0f;
+        run.host.runFrames(1);
+        return drive->blocked();
+    }
+};
+
+// Each of the four buses, driven straight out of its bay with the wheel turned no further
+// than half way, reaches the route's lane without touching a kerb: nobody needs a
+// reverse or a three-point turn to leave the depot.
+TEST(PlayerDrive, EveryBusDrivesOutOfItsBayOntoTheRoutesStreetWithGentleSteering) {
+    // The first street and the blocks beside it differ from level to level.
+    for (const int level : {0, 1, 4}) {
+        for (int bay = 0; bay < 4; ++bay) {
+            SCOPED_TRACE("city level " + std::to_string(level) + ", bay " + std::to_string(bay));
+            DrivenBus t(mode::City, level, bay);
+            ASSERT_NE(t.drive, nullptr);
+            ASSERT_NEAR(t.local().z, -layout::kBayBehindStart, 0.5f);
+            bool everBlocked = false;
+            for (int frame = 0; frame < 60 * 30 && t.local().z < 60; ++frame) {
+                // 20 m ahead on the route's lane (x = 0).
+                everBlocked |= t.stepTowards({0, 0, t.local().z + 20}, 20, 0.5f);
+            }
+            EXPECT_FALSE(everBlocked);
+            EXPECT_GE(t.local().z, 60.0f);
+            EXPECT_NEAR(t.local().x, 0.0f, 1.0f);
+            EXPECT_NEAR(t.bus->rotation().yaw(), 0.0f, 5.0f);
+        }
+    }
+}
+
+// A player who slows to 40 km/h and steers round each bend of an off-road track, looking
+// some way ahead along it, keeps the bus on the track all the way.
+TEST(PlayerDrive, AtFortyKilometresAnHourTheBusFollowsEveryBendOfTheTrack) {
+    for (int level = 0; level < static_cast<int>(offRoadLevelLayouts().size()); ++level) {
+        SCOPED_TRACE("off-road level " + std::to_string(level));
+        DrivenBus t(mode::OffRoad, level, 1);
+        ASSERT_NE(t.drive, nullptr);
+        const LevelLayout& row = offRoadLevelLayouts()[static_cast<std::size_t>(level)];
+        const RoadNetwork& net = offRoadRoadNetwork(level);
+        const RoutePath road(row.route);
+        // Onto the track first, at a walking pace.
+        for (int frame = 0; frame < 60 * 20 && t.local().z < 10; ++frame)
+            t.stepTowards(road.at(std::max(t.local().z, 0.0f) + 20).position, 20, 1);
+        float along = 0, furthestOff = 0, atAlong = 0;
+        bool everBlocked = false;
+        for (int frame = 0; frame < 60 * 120 && along < road.length() - 40; ++frame) {
+            // Where the bus is along the route, and the track 18 m on from there.
+            const Vec3 p = t.local();
+            float best = 1e9f;
+            for (float s = std::max(0.0f, along - 20); s < along + 40; s += 0.5f) {
+                const float d = Vec3::distance(road.at(s).position, Vec3{p.x, 0, p.z});
+                if (d < best) best = d, along = s;
+            }
+            everBlocked |= t.stepTowards(road.at(along + 18).position, 40, 1);
+            const Vec3 q = t.local();
+            const float off = std::min(distanceToLine(row.route, q), distanceToLine(net.drivingLine, q));
+            if (off > furthestOff) furthestOff = off, atAlong = along;
+        }
+        EXPECT_FALSE(everBlocked);
+        EXPECT_GE(along, road.length() - 40);
+        // The bus's middle within a metre of the track's edge: its wheels on the dirt.
+        EXPECT_LT(furthestOff, road::kTrackWidth / 2 - 1.0f) << along << " m along, worst at " << atAlong;
+    }
+}
+
+}  // namespace
+}  // namespace bd::test
