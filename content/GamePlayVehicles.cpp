@@ -185,6 +185,8 @@ void buildVehicles(GamePlayBuild& build) {
     auto& chase = focus.addComponent<ChaseCamera>();
     chase.distance = 12.4f;
     chase.height = 2.59f;
+    // Over the roof: the camera looks down past the bus's nose at the road just ahead.
+    chase.roofHeight = 3.2f;
     gm.cameraFocus = &focus;
     SceneObject& driving = addObject(focus, "kivoCamera");
     driving.addComponent<Camera>().enabled = false;

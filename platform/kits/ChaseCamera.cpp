@@ -12,7 +12,7 @@ void ChaseCamera::onLateUpdate() {
     if (!vehicle) return;
     const SceneObject& target = vehicle->object();
     const Quat heading = Quat::euler(0, target.rotation().yaw(), 0);
-    object().setPosition(target.position() + heading.rotate({0, height, -distance}));
+    object().setPosition(target.position() + heading.rotate(offset()));
     object().setRotation(heading);
 }
 
@@ -20,6 +20,7 @@ const TypeInfo& ChaseCamera::typeInfo() const {
     static const TypeInfo info = TypeBuilder<ChaseCamera>("ChaseCamera")
                                      .field("distance", &ChaseCamera::distance)
                                      .field("height", &ChaseCamera::height)
+                                     .field("roofHeight", &ChaseCamera::roofHeight)
                                      .build();
     return info;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 
@@ -25,10 +27,14 @@ class DriverViews : public Behaviour {
     Vec3 seat{-0.6f, 2.3f, 6.15f};
     float lookDegrees = 75;
     // The chase view's lens: raised above the rig (over a bus's roof) and tipped down, so
-    // the road ahead shows over the bus instead of behind it. The rig's distance and height
-    // behind the bus are its chase camera's, whatever the game sets them to.
+    // the road ahead shows over the bus instead of behind it. The rig's place behind the bus
+    // is its chase camera's, whatever the game sets it to.
     Vec3 chaseLens{0, 2.6f, 0};
-    float chaseTiltDegrees = 12;
+    float chaseTiltDegrees = 16;
+    // However the ground lies, the chase view keeps this far above the ground under it, and
+    // never looks down more steeply than this, so the horizon stays in a 60 degree view.
+    float chaseAboveGround = 2.5f;
+    float chaseSteepestDegrees = 24;
 
     void ToggleView();
     void LookLeft();
@@ -44,6 +50,10 @@ class DriverViews : public Behaviour {
 
     // Where a camera that wants to be at `wanted` can be, seen from `above` the bus.
     Vec3 clearOfSolids(Vec3 above, Vec3 wanted) const;
+    // The chase camera's pose for a bus at `bus`, looking along `heading`.
+    void placeChase(Vec3 bus, const Quat& heading);
+    // The highest ground of the vehicle kit's ground sources under a point, if any.
+    std::optional<float> groundUnder(Vec3 p) const;
 
     View view_ = View::Chase;
     int look_ = 0;
