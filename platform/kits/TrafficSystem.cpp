@@ -159,6 +159,17 @@ bool TrafficSystem::addCar(int lane, float s, float speed) {
         wheel.addComponent<VisualShape>(VisualShape::Kind::Cylinder, Vec3{0.64f, 0.25f, 0.64f},
                                         nullptr, Color{0.08f, 0.08f, 0.08f, 1});
     }
+    // Lamps at both ends show which way a car faces: one met nose to nose (the bus on the
+    // wrong side of the street) is plainly coming the other way.
+    const auto lamps = [&](const char* name, float z, Color colour) {
+        SceneObject& lamp = o.addChild(name);
+        lamp.setLocalPosition({0, 0.9f, z});
+        auto& shape = lamp.addComponent<VisualShape>(
+            VisualShape::Kind::Box, Vec3{kCarWidth - 0.3f, 0.16f, 0.05f}, nullptr, colour);
+        shape.emission = {colour.r * 0.6f, colour.g * 0.6f, colour.b * 0.6f, 1};
+    };
+    lamps("HeadLamps", kCarLength / 2 + 0.02f, {1, 0.95f, 0.75f, 1});
+    lamps("TailLamps", -kCarLength / 2 - 0.02f, {0.85f, 0.05f, 0.05f, 1});
     car.object = o.handle();
     cars_.push_back(car);
     place(cars_.back());

@@ -12,6 +12,7 @@
 #include "platform/kits/TrafficKit.h"
 #include "platform/kits/TrafficSystem.h"
 #include "platform/kits/VehicleController.h"
+#include "platform/media/VisualShape.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Shapes.h"
@@ -219,6 +220,34 @@ TEST_F(TrafficTest, ACarBesideTheBusKeepsDriving) {
     ASSERT_EQ(traffic->carCount(), 1u);
     EXPECT_GT(traffic->cars().front().s, 350);
     EXPECT_GT(traffic->cars().front().speed, 10);
+}
+
+// Cars are alike at both ends but for their lamps: white ones at the front, red ones at the
+// back, so a driver sees which way a car in front of him faces (on both lanes of a street).
+TEST_F(TrafficTest, ACarShowsWhichWayItFacesByItsLamps) {
+    TrafficNetwork net = straight(400);
+    TrafficLane oncoming;
+    oncoming.from = {3.6f, 0, 400};
+    oncoming.to = {3.6f, 0, 0};
+    net.lanes.push_back(oncoming);
+    load(net, 2, {40, 0, 0});
+    ASSERT_TRUE(traffic->addCar(0, 100, 0));
+    ASSERT_TRUE(traffic->addCar(1, 100, 0));
+    host.runFrames(1);
+    for (const auto& car : traffic->cars()) {
+        const SceneObject& body = *car.object.get();
+        const Vec3 heading = traffic->headingOf(car);
+        const SceneObject* head = body.findDescendant("HeadLamps");
+        const SceneObject* tail = body.findDescendant("TailLamps");
+        ASSERT_TRUE(head && tail);
+        EXPECT_GT(Vec3::dot(head->position() - body.position(), heading), TrafficSystem::kCarLength / 2 - 0.1f);
+        EXPECT_LT(Vec3::dot(tail->position() - body.position(), heading), -TrafficSystem::kCarLength / 2 + 0.1f);
+        const Color front = head->getComponent<VisualShape>()->tint;
+        const Color back = tail->getComponent<VisualShape>()->tint;
+        EXPECT_GT(std::min({front.r, front.g, front.b}), 0.7f);
+        EXPECT_GT(back.r, 0.7f);
+        EXPECT_LT(std::max(back.g, back.b), 0.2f);
+    }
 }
 
 TEST_F(TrafficTest, ACarWaitsAtARedLightAndGoesOnGreen) {
