@@ -218,6 +218,7 @@ void PhysicsWorld::sortFixed() {
         fixedAll_.add(c);
         if (c.collider->isTrigger) fixedTriggers_.add(c);
     }
+    for (FixedGrid* grid : {&fixedAll_, &fixedTriggers_}) grid->seal();
 }
 
 namespace {
@@ -234,6 +235,35 @@ void PhysicsWorld::FixedGrid::clear() {
     cells.clear();
     large.clear();
     marks.clear();
+    denseWidth = denseDepth = 0;
+    denseStart.clear();
+    denseItems.clear();
+}
+
+// The cells flat, each cell's items in the order they were added, as in the map.
+void PhysicsWorld::FixedGrid::seal() {
+    if (cells.empty()) return;
+    int x0 = std::numeric_limits<int>::max(), z0 = x0, x1 = std::numeric_limits<int>::min(), z1 = x1;
+    for (const auto& [key, list] : cells) {
+        const int x = static_cast<int>(key >> 32), z = static_cast<int>(static_cast<unsigned>(key));
+        x0 = std::min(x0, x), x1 = std::max(x1, x), z0 = std::min(z0, z), z1 = std::max(z1, z);
+    }
+    const long long width = static_cast<long long>(x1) - x0 + 1, depth = static_cast<long long>(z1) - z0 + 1;
+    if (width * depth > kMostDenseCells) return;
+    denseX = x0, denseZ = z0;
+    denseWidth = static_cast<int>(width), denseDepth = static_cast<int>(depth);
+    std::vector<std::uint32_t> counts(static_cast<std::size_t>(width * depth) + 1, 0);
+    auto slot = [&](long long key) {
+        const int x = static_cast<int>(key >> 32), z = static_cast<int>(static_cast<unsigned>(key));
+        return static_cast<std::size_t>(x - x0) * static_cast<std::size_t>(depth) +
+               static_cast<std::size_t>(z - z0);
+    };
+    for (const auto& [key, list] : cells) counts[slot(key)] = static_cast<std::uint32_t>(list.size());
+    denseStart.assign(counts.size(), 0);
+    for (std::size_t k = 1; k < counts.size(); ++k) denseStart[k] = denseStart[k - 1] + counts[k - 1];
+    denseItems.resize(denseStart.back());
+    for (const auto& [key, list] : cells)
+        std::copy(list.begin(), list.end(), denseItems.begin() + denseStart[slot(key)]);
 }
 
 // Each fixed collider sits in every 16 m cell of the ground plan its bounds cover; the few
@@ -267,15 +297,31 @@ void PhysicsWorld::FixedGrid::forRange(const Aabb& near, F visit) const {
         std::fill(marks.begin(), marks.end(), 0);
         stamp = 1;
     }
+    auto each = [&](const std::uint32_t* from, const std::uint32_t* to) {
+        for (const std::uint32_t* i = from; i != to; ++i) {
+            if (marks[*i] == stamp) continue;
+            marks[*i] = stamp;
+            visit(items[*i]);
+        }
+    };
+    if (denseWidth > 0) {
+        // Outside the rectangle there is nothing.
+        const int ax = std::max(x0, denseX), bx = std::min(x1, denseX + denseWidth - 1);
+        const int az = std::max(z0, denseZ), bz = std::min(z1, denseZ + denseDepth - 1);
+        for (int x = ax; x <= bx; ++x) {
+            const std::size_t row = static_cast<std::size_t>(x - denseX) * static_cast<std::size_t>(denseDepth);
+            for (int z = az; z <= bz; ++z) {
+                const std::size_t k = row + static_cast<std::size_t>(z - denseZ);
+                each(denseItems.data() + denseStart[k], denseItems.data() + denseStart[k + 1]);
+            }
+        }
+        return;
+    }
     for (int x = x0; x <= x1; ++x) {
         for (int z = z0; z <= z1; ++z) {
             const auto found = cells.find(cellKey(x, z));
             if (found == cells.end()) continue;
-            for (const std::uint32_t i : found->second) {
-                if (marks[i] == stamp) continue;
-                marks[i] = stamp;
-                visit(items[i]);
-            }
+            each(found->second.data(), found->second.data() + found->second.size());
         }
     }
 }

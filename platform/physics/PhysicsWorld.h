@@ -98,13 +98,21 @@ class PhysicsWorld : public PhysicsStep {
     struct FixedGrid {
         std::vector<Candidate> items, large;
         std::unordered_map<long long, std::vector<std::uint32_t>> cells;
+        // The same cells laid out flat over the rectangle they cover, when it is small
+        // enough (one level's worth): the items of cell (x, z) are
+        // denseItems[denseStart[k] .. denseStart[k + 1]) with k = (x - denseX) * denseDepth
+        // + (z - denseZ). Looked up without hashing.
+        int denseX = 0, denseZ = 0, denseWidth = 0, denseDepth = 0;
+        std::vector<std::uint32_t> denseStart, denseItems;
         mutable std::vector<std::uint32_t> marks;  // visited in the query of this stamp
         mutable std::uint32_t stamp = 0;
         void clear();
         void add(const Candidate& c);
+        void seal();  // after the last add
         template <class F>
         void forRange(const Aabb& near, F visit) const;
     };
+    static constexpr long long kMostDenseCells = 1 << 16;
     static constexpr long long kMostCells = 64;
     void meetFixed(const Candidate& mover, const FixedGrid& fixed);
     void meet(const Candidate& a, const Candidate& b);
