@@ -5,8 +5,21 @@
 #include "content/world/RoadNetwork.h"
 #include "content/world/WorldPlan.h"
 #include "platform/core/SceneObject.h"
+#include "platform/media/VisualShape.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/LooseBody.h"
 
 namespace bd {
+
+namespace {
+// What a level's world holds stands where it was built, but for what has a body of its own
+// (the loose props a bus knocks away): those move, with everything under them.
+void markStanding(SceneObject& o) {
+    if (o.getComponent<Body>() || o.getComponent<LooseBody>()) return;
+    for (VisualShape* s : o.getComponents<VisualShape>()) s->standing = true;
+    for (const auto& child : o.children()) markStanding(*child);
+}
+}  // namespace
 
 void LevelWorld::onEnable() {
     if (built_ || !looks) return;
@@ -21,6 +34,7 @@ void LevelWorld::onEnable() {
         const RoadNetwork& net = offRoadRoadNetwork(level);
         buildOffRoadWorld(object(), row, net, offRoadWorldPlan(level), *looks);
     }
+    markStanding(object());
 }
 
 const TypeInfo& LevelWorld::typeInfo() const {

@@ -25,6 +25,16 @@ class Material {
     std::string name;
     std::shared_ptr<Texture> mainTexture;
     Color color{1, 1, 1, 1};
+    // How the texture lies on a box. With no cell size it is stretched over each face.
+    // With one, the texture holds `cellsAcross` by `cellsDown` cells (a wall's window and
+    // the wall round it, a floor high) and repeats over each side face in cells of about
+    // this many metres: a whole number of cells across the face (at least one), a cell per
+    // `cellHeight` metres up from its bottom edge. Each box starts at a cell of its own, so
+    // that neighbours do not repeat one another.
+    float cellWidth = 0;
+    float cellHeight = 0;
+    int cellsAcross = 1;
+    int cellsDown = 1;
 };
 
 // A material field prints as the material's name; only "none" can be set from text.

@@ -27,6 +27,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgb;
+    // Where a shape's emission shows on it, one byte a pixel (255: all of it): a wall's
+    // lit windows. Empty: everywhere.
+    std::vector<std::uint8_t> glow;
 
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     // Black outside the image.

@@ -51,6 +51,13 @@ class VisualShape : public Component, public EnabledFlag {
     // Bumped by whoever changes path or heights after the first draw, so that a renderer
     // holding a mesh built from them builds it again.
     std::uint32_t geometryVersion = 0;
+
+    // Set by a world's builder on a shape that stays where it was built for as long as its
+    // level stands (a wall, a kerb, a lamp post): the window's renderer bakes such boxes
+    // into merged meshes, a few per area, instead of drawing each one every frame. It
+    // still notices when one is disabled, recoloured, resized or moved, and shows it as it
+    // is then.
+    bool standing = false;
 };
 
 }  // namespace bd

@@ -26,12 +26,21 @@ constexpr const char* kShapeVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+#ifdef BAKED
+// Baked shapes stand in world space already; their colours are their slot's in the table.
+layout(location = 3) in float aSlot;
+uniform highp sampler2D uColours;
+#else
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
+// A texture in cells (TextureCells.h): cell width and height in metres, cells across and
+// down the texture; no cell width: stretched over each face.
+uniform vec4 uCells;
+#endif
 uniform mat4 uViewProjection;
 uniform vec3 uEye;
 uniform vec3 uSunDirection;
@@ -46,7 +55,33 @@ out vec2 vUv;
 flat out vec4 vColor;
 flat out vec3 vEmission;
 out float vDistance;
+#ifndef BAKED
+// The same sums as cellUv in TextureCells.h.
+vec2 cellUv(vec3 centre, vec3 normal, vec3 scale, vec2 uv) {
+    uint across = uint(max(uCells.z, 1.0)), down = uint(max(uCells.w, 1.0));
+    uint x = uint(int(floor(centre.x))), z = uint(int(floor(centre.z)));
+    uint h = (x * 73856093u) ^ (z * 19349663u);
+    h ^= h >> 13u;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15u;
+    vec2 start = vec2(float(h % across), float((h / across) % down));
+    vec2 cells = vec2(float(across), float(down));
+    if (abs(normal.y) > 0.5) return (start + 0.05) / cells;
+    float width = abs(normal.x) > 0.5 ? scale.z : scale.x;
+    float n = max(1.0, floor(width / uCells.x + 0.5));
+    return (start + vec2(uv.x * n, uv.y * scale.y / uCells.y)) / cells;
+}
+#endif
 void main() {
+#ifdef BAKED
+    int slot = int(aSlot + 0.5);
+    ivec2 at = ivec2((slot % 512) * 2, slot / 512);
+    vec4 colour = texelFetch(uColours, at, 0);
+    vec4 emission = texelFetch(uColours, at + ivec2(1, 0), 0);
+    vec4 world = vec4(aPosition, 1.0);
+    vec3 n = aNormal;
+    vec2 uv = aUv;
+#else
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     // The model is a rotation times a scale: its inverse transpose turns the normal by the
@@ -54,6 +89,11 @@ void main() {
     vec3 s = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz),
                   dot(iModel2.xyz, iModel2.xyz));
     vec3 n = normalize(mat3(model) * (aNormal / max(s, vec3(1e-8))));
+    vec4 colour = iColor;
+    vec4 emission = vec4(iEmission.rgb, 1.0);
+    vec2 uv = aUv;
+    if (uCells.x > 0.0) uv = cellUv(iModel3.xyz, aNormal, sqrt(s), aUv);
+#endif
     vec3 toEye = uEye - world.xyz;
     // Shapes are seen from both sides (a plane from below, the inside of a strip).
     if (dot(n, toEye) < 0.0) n = -n;
@@ -70,11 +110,13 @@ void main() {
         light += uLightColor[i] * fade * fade * cone * max(dot(n, l), 0.0);
     }
     vLight = light;
-    vUv = aUv;
-    vColor = iColor;
-    vEmission = iEmission.rgb;
+    vUv = uv;
+    vColor = colour;
+    vEmission = emission.rgb;
     vDistance = length(toEye);
     gl_Position = uViewProjection * world;
+    // A hidden baked shape: every corner off the view, so its triangles are clipped away.
+    if (emission.a < 0.5) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
 }
 )";
 
@@ -95,8 +137,14 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     vec4 base = vColor;
-    if (uTextured != 0) base *= texture(uTexture, vUv);
-    vec3 colour = base.rgb * vLight + vEmission;
+    // A texture's alpha is where the emission shows (a wall's lit windows), 1 by default.
+    float glow = 1.0;
+    if (uTextured != 0) {
+        vec4 t = texture(uTexture, vUv);
+        base.rgb *= t.rgb;
+        glow = t.a;
+    }
+    vec3 colour = base.rgb * vLight + vEmission * glow;
     if (uFog != 0) {
         float f = uFogDensity * vDistance;
         colour = mix(uFogColor, colour, exp(-f * f));
@@ -174,6 +222,7 @@ GlRenderer::GlRenderer() {
 GlRenderer::~GlRenderer() {
     for (auto& [key, mesh] : unitMeshes_) free(mesh);
     for (auto& [key, mesh] : ownMeshes_) free(mesh);
+    freeBake();
     for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
     freeTarget(screen_);
     freeTarget(offscreen_);
@@ -181,6 +230,8 @@ GlRenderer::~GlRenderer() {
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (shapeProgram_) glDeleteProgram(shapeProgram_);
     if (flatProgram_) glDeleteProgram(flatProgram_);
+    if (bakedProgram_) glDeleteProgram(bakedProgram_);
+    if (bakedFlatProgram_) glDeleteProgram(bakedFlatProgram_);
     if (skyProgram_) glDeleteProgram(skyProgram_);
 }
 
@@ -191,10 +242,16 @@ void GlRenderer::build() {
                                 problem_);
     flatProgram_ = linkProgram((flat + kShapeVertex).c_str(), (flat + kShapeFragment).c_str(),
                                problem_);
+    const std::string baked = smooth + "#define BAKED\n";
+    const std::string bakedFlat = flat + "#define BAKED\n";
+    bakedProgram_ = linkProgram((baked + kShapeVertex).c_str(), (baked + kShapeFragment).c_str(),
+                                problem_);
+    bakedFlatProgram_ = linkProgram((bakedFlat + kShapeVertex).c_str(),
+                                    (bakedFlat + kShapeFragment).c_str(), problem_);
     skyProgram_ = linkProgram(kSkyVertex, kSkyFragment, problem_);
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &instanceBuffer_);
-    ready_ = shapeProgram_ && flatProgram_ && skyProgram_;
+    ready_ = shapeProgram_ && flatProgram_ && bakedProgram_ && bakedFlatProgram_ && skyProgram_;
 }
 
 void GlRenderer::ensureTarget(RenderTarget& t, int width, int height) {
@@ -297,6 +354,123 @@ GlRenderer::GpuMesh GlRenderer::upload(const Mesh& mesh) {
     return g;
 }
 
+GlRenderer::GpuMesh GlRenderer::upload(const std::vector<BakedVertex>& vertices,
+                                       const std::vector<std::uint32_t>& indices) {
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(BakedVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    struct Attribute {
+        GLint size;
+        std::size_t offset;
+    };
+    const Attribute attributes[] = {{3, offsetof(BakedVertex, px)},
+                                    {3, offsetof(BakedVertex, nx)},
+                                    {2, offsetof(BakedVertex, u)},
+                                    {1, offsetof(BakedVertex, slot)}};
+    for (GLuint a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, attributes[a].size, GL_FLOAT, GL_FALSE, sizeof(BakedVertex),
+                              reinterpret_cast<const void*>(attributes[a].offset));
+    }
+    glGenBuffers(1, &g.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    g.indexCount = static_cast<int>(indices.size());
+    g.vertexCount = static_cast<int>(vertices.size());
+    stats_.uploadBytes += vertices.size() * sizeof(BakedVertex) + indices.size() * 4;
+    return g;
+}
+
+void GlRenderer::freeBake() {
+    for (auto& chunk : bake_.groups) {
+        for (auto& pair : chunk) {
+            for (GpuMesh& m : pair) free(m);
+        }
+    }
+    if (bake_.colours) glDeleteTextures(1, &bake_.colours);
+    bake_ = {};
+}
+
+// The colour table's texture: two texels a slot (colour, emission), 512 slots a row.
+constexpr int kSlotsPerRow = 512;
+
+void GlRenderer::drawBaked(const RenderFrame& frame, std::size_t lightCount) {
+    const StandingBake* bake = frame.bake;
+    if (!bake || frame.baked.empty() || bake->slots() == 0) return;
+    if (bake_.id != bake->id()) {
+        freeBake();
+        bake_.id = bake->id();
+        bake_.groups.resize(bake->chunks().size());
+        for (std::size_t c = 0; c < bake->chunks().size(); ++c)
+            bake_.groups[c].resize(bake->chunks()[c].groups.size());
+    }
+    bake_.lastUsed = frame_;
+    if (!bake_.colours) glGenTextures(1, &bake_.colours);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, bake_.colours);
+    if (!bake_.coloursUploaded || bake_.coloursVersion != bake->coloursVersion()) {
+        const auto rows = static_cast<int>((bake->slots() + kSlotsPerRow - 1) / kSlotsPerRow);
+        std::vector<float> texels(static_cast<std::size_t>(rows) * kSlotsPerRow *
+                                  StandingBake::kSlotFloats);
+        std::copy(bake->colours().begin(), bake->colours().end(), texels.begin());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kSlotsPerRow * 2, rows, 0, GL_RGBA, GL_FLOAT,
+                     texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        bake_.coloursVersion = bake->coloursVersion();
+        bake_.coloursUploaded = true;
+        stats_.uploadBytes += texels.size() * sizeof(float);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_BLEND);
+    // Baked boxes are closed and wound as the unit box is, in world space.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    // The flat-lit corner groups first, then the rest: one switch of program.
+    for (const bool corners : {true, false}) {
+        const unsigned program = corners ? bakedFlatProgram_ : bakedProgram_;
+        glUseProgram(program);
+        int lights = -1;
+        for (const BakedDraw& d : frame.baked) {
+            if (d.corners != corners) continue;
+            const BakedGroup& group = bake->chunks()[d.chunk].groups[d.group];
+            GpuMesh& mesh = bake_.groups[d.chunk][d.group][corners ? 1 : 0];
+            if (!mesh.vao) {
+                mesh = corners ? upload(group.cornerVertices, group.cornerIndices)
+                               : upload(group.vertices, group.indices);
+            }
+            const int wanted = d.lit && !corners ? static_cast<int>(lightCount) : 0;
+            if (wanted != lights) {
+                lights = wanted;
+                glUniform1i(at(program, "uLightCount"), lights);
+            }
+            const unsigned texture = group.texture ? textureFor(group.texture) : 0;
+            glUniform1i(at(program, "uTextured"), texture ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glBindVertexArray(mesh.vao);
+            if (mesh.indexCount <= 0) continue;
+            const auto began = std::chrono::steady_clock::now();
+            glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+            stats_.drawCallSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            ++stats_.drawCalls;
+            ++stats_.bakedDraws;
+            stats_.vertices += static_cast<std::size_t>(mesh.vertexCount);
+            stats_.triangles += static_cast<std::size_t>(mesh.indexCount / 3);
+        }
+    }
+    glBindVertexArray(0);
+}
+
 void GlRenderer::free(GpuMesh& m) {
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
     if (m.vbo) glDeleteBuffers(1, &m.vbo);
@@ -340,9 +514,24 @@ unsigned GlRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
         if (!t.id) glGenTextures(1, &t.id);
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, texture->width, texture->height, 0, GL_RGB,
-                     GL_UNSIGNED_BYTE, texture->rgb.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        const std::size_t pixels =
+            static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height);
+        if (texture->glow.size() == pixels) {
+            // Where the emission shows goes up as the alpha.
+            std::vector<std::uint8_t> rgba(pixels * 4);
+            for (std::size_t i = 0; i < pixels; ++i) {
+                std::memcpy(rgba.data() + 4 * i, texture->rgb.data() + 3 * i, 3);
+                rgba[4 * i + 3] = texture->glow[i];
+            }
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, rgba.data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, texture->width, texture->height, 0, GL_RGB,
+                         GL_UNSIGNED_BYTE, texture->rgb.data());
+        }
+        // Smaller copies for walls seen far off, where a repeating pattern would shimmer.
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -386,6 +575,8 @@ void GlRenderer::setFrameUniforms(unsigned program, const RenderFrame& frame) {
     glUniform3f(at(program, "uHaze"), haze.r, haze.g, haze.b);
     glUniform1f(at(program, "uFar"), frame.view.farClip);
     glUniform1i(at(program, "uTexture"), 0);
+    glUniform1i(at(program, "uColours"), 1);
+    glUniform4f(at(program, "uCells"), 0, 0, 1, 1);
 }
 
 void GlRenderer::drawBatches(const RenderFrame& frame, int width, int height) {
@@ -399,7 +590,21 @@ void GlRenderer::drawBatches(const RenderFrame& frame, int width, int height) {
                                                        i.emission.a});
         }
     }
-    if (instanceData_.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    const std::size_t count = std::min(frame.lights.size(), kMaxLights);
+    for (const unsigned program : {flatProgram_, shapeProgram_, bakedProgram_, bakedFlatProgram_}) {
+        glUseProgram(program);
+        setFrameUniforms(program, frame);
+    }
+    // The standing city first: its walls hide much of what stands behind them.
+    drawBaked(frame, count);
+    if (instanceData_.empty()) {
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+        return;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const auto bytes = static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float));
     if (static_cast<std::size_t>(bytes) > instanceCapacity_) {
@@ -410,17 +615,9 @@ void GlRenderer::drawBatches(const RenderFrame& frame, int width, int height) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instanceData_.data());
     stats_.uploadBytes += static_cast<std::size_t>(bytes);
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    const std::size_t count = std::min(frame.lights.size(), kMaxLights);
-    for (const unsigned program : {flatProgram_, shapeProgram_}) {
-        glUseProgram(program);
-        setFrameUniforms(program, frame);
-    }
     (void)width, (void)height;
-    unsigned program = shapeProgram_;
+    unsigned program = 0;
     int lightCount = -1;
 
     std::size_t first = 0;
@@ -460,6 +657,7 @@ void GlRenderer::drawBatches(const RenderFrame& frame, int width, int height) {
         }
         const unsigned texture = b.texture ? textureFor(b.texture) : 0;
         glUniform1i(at(program, "uTextured"), texture ? 1 : 0);
+        glUniform4f(at(program, "uCells"), b.cells[0], b.cells[1], b.cells[2], b.cells[3]);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
         glBindVertexArray(mesh.vao);
@@ -515,6 +713,8 @@ void GlRenderer::present(int windowWidth, int windowHeight) {
 }
 
 void GlRenderer::endFrame() {
+    // A bake no frame shows any more (its level switched off) gives its meshes back.
+    if (bake_.id && frame_ - bake_.lastUsed > kKeepUnused) freeBake();
     for (auto it = ownMeshes_.begin(); it != ownMeshes_.end();) {
         if (frame_ - it->second.lastUsed > 1 || it->second.alive.expired()) {
             free(it->second);

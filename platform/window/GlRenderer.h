@@ -9,6 +9,7 @@
 // It does not own the window or the GL context (WindowHost does; the context must be
 // current while this exists), and it never looks at the scene: it draws what it is given.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -32,6 +33,7 @@ struct FrameStats {
     std::size_t triangles = 0;
     std::size_t vertices = 0;  // the vertex shader's runs: each mesh's vertices per instance
     std::size_t uploadBytes = 0;
+    std::size_t bakedDraws = 0;  // draw calls of baked groups (StandingBake), among drawCalls
     // Time spent inside the draw calls themselves. A software GL shades the vertices and
     // sets up the triangles there, on the calling thread.
     double drawCallSeconds = 0;
@@ -89,9 +91,24 @@ class GlRenderer {
         std::uint64_t lastUsed = 0;
     };
 
+    // The GPU's copy of the frame's bake: each group's two meshes, uploaded when first
+    // drawn, and the colour table.
+    struct GpuBake {
+        std::uint64_t id = 0;
+        std::vector<std::vector<std::array<GpuMesh, 2>>> groups;  // [chunk][group][full, corners]
+        unsigned colours = 0;
+        std::uint64_t coloursVersion = 0;
+        bool coloursUploaded = false;
+        std::uint64_t lastUsed = 0;
+    };
+
     void build();
+    void drawBaked(const RenderFrame& frame, std::size_t lightCount);
+    void freeBake();
     GpuMesh& meshFor(const Batch& batch);
     GpuMesh upload(const Mesh& mesh);
+    GpuMesh upload(const std::vector<BakedVertex>& vertices,
+                   const std::vector<std::uint32_t>& indices);
     void free(GpuMesh& mesh);
     void drawSky(const RenderFrame& frame);
     void drawBatches(const RenderFrame& frame, int width, int height);
@@ -102,6 +119,8 @@ class GlRenderer {
     bool ready_ = false;
     std::string problem_;
     unsigned shapeProgram_ = 0, flatProgram_ = 0, skyProgram_ = 0, blitFramebuffer_ = 0;
+    unsigned bakedProgram_ = 0, bakedFlatProgram_ = 0;
+    GpuBake bake_;
     unsigned skyVao_ = 0, instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
     RenderTarget screen_, offscreen_;

@@ -13,6 +13,7 @@
 #include "platform/media/RenderSettings.h"
 #include "platform/media/TrailRenderer.h"
 #include "platform/window/Particles.h"
+#include "platform/window/TextureCells.h"
 
 namespace bd::gl {
 
@@ -158,12 +159,13 @@ void FrameGatherer::rescan() {
     trails_.clear();
     effects_.clear();
     // One walk for every kind of thing a frame shows, in the scene's order.
+    scannedShapes_.clear();
     engine_.scenes().walk(
         [&](SceneObject& o) {
             for (const auto& c : o.components()) {
                 Component* k = c.get();
                 if (auto* shape = dynamic_cast<VisualShape*>(k)) {
-                    shapes_.push_back({shape, &o, false, 0, {}, {}});
+                    scannedShapes_.push_back({shape, &o});
                 } else if (auto* light = dynamic_cast<Light*>(k)) {
                     lights_.push_back(light);
                 } else if (auto* camera = dynamic_cast<Camera*>(k)) {
@@ -177,6 +179,50 @@ void FrameGatherer::rescan() {
             return false;
         },
         false);
+    // The standing boxes go into the bake (made anew only when they are other ones than
+    // last time); the rest are drawn one by one.
+    bake_.take(scannedShapes_, others_);
+    for (const StandingBake::Shape& s : others_)
+        shapes_.push_back({s.shape, s.object, false, 0, {}, {}});
+}
+
+void FrameGatherer::addBaked() {
+    RenderFrame& f = frame_;
+    // Baked shapes that no longer fit the bake (moved, resized) are drawn one by one.
+    others_.clear();
+    bake_.follow(&engine_, others_);
+    for (const StandingBake::Shape& s : others_)
+        shapes_.push_back({s.shape, s.object, false, 0, {}, {}});
+    f.bake = &bake_;
+    const ViewSetup& v = f.view;
+    const auto& chunks = bake_.chunks();
+    for (std::size_t c = 0; c < chunks.size(); ++c) {
+        const BakedChunk& chunk = chunks[c];
+        if (!v.mayShow(chunk.centre, chunk.radius)) continue;
+        bool lit = false;
+        for (const PointLight& l : f.lights) {
+            const float reach = l.range + chunk.radius;
+            const Vec3 d = chunk.centre - l.position;
+            if (Vec3::dot(d, d) < reach * reach) {
+                lit = true;
+                break;
+            }
+        }
+        // How far the eye is from the chunk's bounds.
+        const Vec3 e = v.eye;
+        const Vec3 nearest{std::clamp(e.x, chunk.lo.x, chunk.hi.x),
+                           std::clamp(e.y, chunk.lo.y, chunk.hi.y),
+                           std::clamp(e.z, chunk.lo.z, chunk.hi.z)};
+        // Top-down views (maps) show everything in them.
+        if (chunk.reach > 0 && !v.orthographic &&
+            Vec3::distance(e, nearest) > groupReach(chunk.reach, v.halfHeight))
+            continue;
+        for (std::size_t g = 0; g < chunk.groups.size(); ++g) {
+            const BakedGroup& group = chunk.groups[g];
+            f.baked.push_back({static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(g),
+                               !lit && !group.texture, lit});
+        }
+    }
 }
 
 const std::vector<Camera*>& FrameGatherer::cameras() {
@@ -207,6 +253,7 @@ std::size_t FrameGatherer::batchFor(const BatchKey& key, const MeshKey& mesh,
     b.texture = texture;
     b.lit = std::get<5>(key);
     b.mirrored = std::get<6>(key);
+    b.cells[0] = 0, b.cells[1] = 0, b.cells[2] = 1, b.cells[3] = 1;
     if (mesh.own) b.ownAlive = shape.lifetime().watch();
     // The instance lists of earlier frames are used again, so a frame allocates nothing
     // once the lists have grown.
@@ -238,9 +285,15 @@ void FrameGatherer::add(const VisualShape& s, MeshKey key, Vec3 centre, Quat r, 
     const bool mirrored = scale.x * scale.y * scale.z < 0;
     // A box no lamp reaches has the same light all over each face: its eight corners do.
     if (key.kind == VisualShape::Kind::Box && !lit && !texture) key.detail = 1;
+    const Material* cells = texture && hasCells(m) ? m : nullptr;
     const BatchKey bk{static_cast<int>(key.kind), key.variant, key.detail, key.own,
-                      texture.get(), lit, mirrored};
+                      texture.get(), lit, mirrored, cells};
     Batch& batch = f.batches[batchFor(bk, key, texture, s)];
+    if (cells) {
+        batch.cells[0] = cells->cellWidth, batch.cells[1] = cells->cellHeight;
+        batch.cells[2] = static_cast<float>(cells->cellsAcross);
+        batch.cells[3] = static_cast<float>(cells->cellsDown);
+    }
     Instance& i = batch.instances.emplace_back();
     i.model = poseMatrix(centre, r, scale);
     i.color = times(m ? m->color : Color{1, 1, 1, 1}, s.tint);
@@ -257,6 +310,8 @@ const RenderFrame& FrameGatherer::gather(const Camera* camera, float aspect) {
     batchKeys_.clear();
     lastBatch_ = 0;
     f.lights.clear();
+    f.baked.clear();
+    f.bake = nullptr;
     f.culled = 0;
     f.hasCamera = camera != nullptr;
     f.skyTexture = nullptr;
@@ -316,6 +371,7 @@ const RenderFrame& FrameGatherer::gather(const Camera* camera, float aspect) {
         f.lights.resize(kMaxLights);
     }
 
+    addBaked();
     for (ShapeEntry& e : shapes_) {
         const VisualShape& s = *e.shape;
         if (!s.enabled) continue;

@@ -13,11 +13,13 @@
 #include "platform/core/Math.h"
 #include "platform/media/VisualShape.h"
 #include "platform/window/GlMath.h"
+#include "platform/window/StandingBake.h"
 
 namespace bd {
 class Camera;
 class Engine;
 class Light;
+class Material;
 class ParticleEffect;
 class SceneObject;
 class Texture;
@@ -53,7 +55,19 @@ struct Batch {
     // Instances scaled by a negative size: turned inside out, so their fronts wind the
     // other way.
     bool mirrored = false;
+    // How its texture lies on boxes (TextureCells.h): cell width and height in metres,
+    // cells across and down; no width: stretched over each face.
+    float cells[4] = {0, 0, 1, 1};
     std::vector<Instance> instances;
+};
+
+// A group of a baked chunk to draw (StandingBake), in the form the frame's lamps call for.
+struct BakedDraw {
+    std::uint32_t chunk = 0, group = 0;
+    // Eight corners a box, lit flat: no lamp reaches the chunk and it is untextured.
+    bool corners = false;
+    // Whether a spot or point light of the frame reaches the chunk.
+    bool lit = false;
 };
 
 struct PointLight {
@@ -98,6 +112,9 @@ struct RenderFrame {
     float fogDensity = 0;
     std::vector<Batch> batches;
     std::size_t culled = 0;  // shapes left out as out of view
+    // The standing shapes baked into merged meshes, and the groups of them this frame shows.
+    const StandingBake* bake = nullptr;
+    std::vector<BakedDraw> baked;
 
     std::size_t instanceCount() const;
 };
@@ -129,7 +146,9 @@ class FrameGatherer {
   private:
     // Which batch a shape joins: its mesh (kind, variant, detail, own), its texture,
     // whether lamps reach it and whether it is mirrored.
-    using BatchKey = std::tuple<int, int, int, const VisualShape*, const Texture*, bool, bool>;
+    // The material is part of the key only where it lays its texture in cells.
+    using BatchKey = std::tuple<int, int, int, const VisualShape*, const Texture*, bool, bool,
+                                const Material*>;
     struct ShapeEntry {
         VisualShape* shape;
         SceneObject* object;
@@ -139,6 +158,7 @@ class FrameGatherer {
         Quat rotation;
     };
     void rescan();
+    void addBaked();
     void add(const VisualShape& shape, MeshKey key, Vec3 centre, Quat rotation, float radius);
     std::size_t batchFor(const BatchKey& key, const MeshKey& mesh,
                          const std::shared_ptr<Texture>& texture, const VisualShape& shape);
@@ -147,6 +167,8 @@ class FrameGatherer {
     bool scanned_ = false;
     std::uint64_t structure_ = 0;
     std::vector<ShapeEntry> shapes_;
+    StandingBake bake_;
+    std::vector<StandingBake::Shape> scannedShapes_, others_;
     std::vector<Light*> lights_;
     std::vector<Camera*> cameras_;
     std::vector<TrailRenderer*> trails_;
