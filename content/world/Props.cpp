@@ -16,7 +16,6 @@ using Kind = VisualShape::Kind;
 // Warm and softer than a lamp: a lit floor among dark walls, not a beacon.
 constexpr Color kWindowGlow{0.7f, 0.55f, 0.28f, 1};
 constexpr Color kLampGlow{1.0f, 0.85f, 0.55f, 1};
-constexpr float kFloor = 3.2f;
 }  // namespace
 
 VisualShape& addShape(SceneObject& o, VisualShape::Kind kind, Vec3 size, Material* material,
@@ -42,17 +41,11 @@ void addBuilding(SceneObject& parent, const Placed& b, WorldLooks& looks, int in
     const Vec3 size = b.size;
     SceneObject& o = addObject(parent, "Building" + std::to_string(index), b.position, b.yaw);
     const auto wall = static_cast<std::size_t>(index * 7 + b.variant) % p.walls.size();
-    addShape(o, Kind::Box, size, p.walls[wall], {0, size.y / 2, 0});
+    // The walls' texture has a window a floor (the plan's 3.2 m) high in each cell, some of
+    // them lit at night: the wall's emission shows where the texture says.
+    auto& walls = addShape(o, Kind::Box, size, p.walls[wall], {0, size.y / 2, 0});
+    looks.addNightLit(walls, kWindowGlow);
     addPart(o, "Roof", Kind::Box, {size.x + 0.3f, 0.35f, size.z + 0.3f}, p.roof, {0, size.y, 0});
-    // A band of windows round each floor, standing a little proud of the walls; some
-    // floors stay dark at night.
-    for (int f = 0; f < b.variant; ++f) {
-        SceneObject& band = addPart(o, "Windows" + std::to_string(f), Kind::Box,
-                                    {size.x + 0.12f, 1.5f, size.z + 0.12f}, p.glass,
-                                    {0, 1.0f + kFloor * static_cast<float>(f) + 1.1f, 0});
-        if ((index * 31 + f * 17) % 5 != 0)
-            looks.addNightLit(*band.getComponent<VisualShape>(), kWindowGlow);
-    }
 }
 
 void addStreetLight(SceneObject& parent, const Placed& at, WorldLooks& looks) {

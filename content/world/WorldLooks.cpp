@@ -1,11 +1,14 @@
 #include "content/world/WorldLooks.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Scripts/WheelSnowMarks.h"
 #include "platform/core/Scene.h"
 #include "platform/media/Light.h"
 #include "platform/media/Material.h"
+#include "platform/media/Texture.h"
 #include "platform/media/VisualShape.h"
 
 namespace bd {
@@ -22,6 +25,57 @@ Color towards(Color c, Color to, float t) {
 
 constexpr Color kSnow{0.93f, 0.94f, 0.97f, 1};
 constexpr float kNightShade = 0.2f;
+
+// The walls' texture: a window a floor high and a window wide per cell, 16 by 8 cells, in
+// white (the wall's own colour shows through) round dark glass. Its glow (where a lit
+// wall's emission shows) marks the windows lit at night: about two in five, chosen by a
+// fixed seed, some brighter than others, so that a night city reads as rooms lit here and
+// there rather than as striped boxes.
+constexpr int kCellPixels = 32;
+constexpr int kCellsAcross = 16;
+constexpr int kCellsDown = 8;
+constexpr float kLitShare = 0.4f;
+
+std::shared_ptr<Texture> makeWindowTexture(Scene& scene) {
+    const int w = kCellPixels * kCellsAcross, h = kCellPixels * kCellsDown;
+    auto& t = scene.makeAsset<Texture>("WorldWindows", w, h, Color{1, 1, 1, 1});
+    t.glow.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    std::uint32_t seed = 0x2545F491u;
+    auto next = [&] {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return static_cast<float>(seed & 0xFFFFFF) / static_cast<float>(0x1000000);
+    };
+    // Within a cell, v runs up the floor: the window from 0.42 to 0.89 of it (1.35 m to
+    // 2.85 m of a 3.2 m floor), across from 0.2 to 0.8 of its width.
+    auto inside = [](int i, float from, float to) {
+        const float f = (static_cast<float>(i) + 0.5f) / kCellPixels;
+        return f >= from && f <= to;
+    };
+    for (int cy = 0; cy < kCellsDown; ++cy) {
+        for (int cx = 0; cx < kCellsAcross; ++cx) {
+            const bool lit = next() < kLitShare;
+            const int brightness = lit ? 170 + static_cast<int>(next() * 85) : 0;
+            const auto glow = static_cast<std::uint8_t>(brightness);
+            for (int y = 0; y < kCellPixels; ++y) {
+                for (int x = 0; x < kCellPixels; ++x) {
+                    const bool glass = inside(x, 0.2f, 0.8f) && inside(y, 0.42f, 0.89f);
+                    const bool frame = !glass && inside(x, 0.14f, 0.86f) && inside(y, 0.36f, 0.95f);
+                    // Row 0 of the image is where v is 0: the bottom of the floor.
+                    const int px = cx * kCellPixels + x, py = cy * kCellPixels + y;
+                    if (glass) {
+                        t.setPixel(px, py, {72, 92, 120});
+                        t.glow[static_cast<std::size_t>(py * w + px)] = glow;
+                    } else if (frame) {
+                        t.setPixel(px, py, {150, 150, 150});
+                    }
+                }
+            }
+        }
+    }
+    return t.shared_from_this();
+}
 
 }  // namespace
 
@@ -44,8 +98,16 @@ void WorldLooks::makePalette(Scene& scene) {
                            {0.6f, 0.62f, 0.64f, 1},
                            {0.45f, 0.52f, 0.6f, 1},
                            {0.78f, 0.6f, 0.35f, 1}};
-    for (std::size_t i = 0; i < p.walls.size(); ++i)
+    const std::shared_ptr<Texture> windows = makeWindowTexture(scene);
+    for (std::size_t i = 0; i < p.walls.size(); ++i) {
         p.walls[i] = make(("Wall" + std::to_string(i)).c_str(), walls[i]);
+        Material& m = *p.walls[i];
+        m.mainTexture = windows;
+        m.cellWidth = 2.6f;
+        m.cellHeight = 3.2f;
+        m.cellsAcross = kCellsAcross;
+        m.cellsDown = kCellsDown;
+    }
     p.roof = make("Roof", {0.3f, 0.28f, 0.27f, 1});
     p.glass = make("Glass", {0.2f, 0.28f, 0.38f, 1});
     p.metal = make("Metal", {0.6f, 0.62f, 0.65f, 1});

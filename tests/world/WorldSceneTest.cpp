@@ -71,22 +71,40 @@ TEST(LevelWorldScene, AWorldIsBuiltOnceAndKeptWhenItsLevelIsSwitchedOff) {
     EXPECT_EQ(worldOf(root).childCount(), built);
 }
 
-// The first window band of the first building of the played level.
+// The walls of the first building of the played level: their texture's windows show the
+// walls' emission where its glow says (the windows lit at night).
 VisualShape& someWindows(GamePlayRun& run) {
     SceneObject& blocks = *worldOf(*run.gm().levels[0]).findDescendant("Blocks");
     for (const auto& building : blocks.children()) {
-        for (int f = 0; f < 12; ++f) {
-            if (SceneObject* band = building->findDescendant("Windows" + std::to_string(f))) {
-                VisualShape* shape = band->getComponent<VisualShape>();
-                // Some floors stay dark at night; find one that is lit.
-                run.gm().Night();
-                const bool lit = !isBlack(shape->emission);
-                run.gm().Day();
-                if (lit) return *shape;
-            }
+        VisualShape* walls = building->getComponent<VisualShape>();
+        if (walls && walls->material && walls->material->mainTexture) return *walls;
+    }
+    throw std::runtime_error("no walls with windows");
+}
+
+TEST(LevelWorldScene, SomeWindowsOfTheWallsAreLitAtNightAndTheRestStayDark) {
+    GamePlayRun run;
+    run.startLevel(mode::City, 0);
+    run.seconds(0.1);
+    const Texture& t = *someWindows(run).material->mainTexture;
+    const auto pixels = static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height);
+    ASSERT_EQ(t.glow.size(), pixels);
+    // Glass is the texture's dark part; the wall round it takes the wall's own colour.
+    std::size_t glass = 0, lit = 0, glowingWall = 0;
+    for (int y = 0; y < t.height; ++y) {
+        for (int x = 0; x < t.width; ++x) {
+            const bool isGlass = t.pixel(x, y)[0] < 100;
+            const bool glows = t.glow[static_cast<std::size_t>(y * t.width + x)] > 0;
+            glass += isGlass;
+            lit += isGlass && glows;
+            glowingWall += !isGlass && glows;
         }
     }
-    throw std::runtime_error("no lit windows");
+    ASSERT_GT(glass, 0u);
+    EXPECT_EQ(glowingWall, 0u);
+    const double share = static_cast<double>(lit) / static_cast<double>(glass);
+    EXPECT_GT(share, 0.2);
+    EXPECT_LT(share, 0.6);
 }
 
 TEST(LevelWorldScene, TheWeatherShowsOnTheWorld) {
