@@ -85,6 +85,10 @@ inline constexpr const char* Music = "music";
 inline constexpr const char* LevelProgress = "LevelProgress";
 inline constexpr const char* LevelProgressTwo = "LevelProgressTwo";
 inline constexpr const char* NextSpinTime = "NextSpinTime";
+// The window game's own driving options (content/DrivingOptions.h): absent until the
+// player changes one.
+inline constexpr const char* SteeringFeel = "SteeringFeel";
+inline constexpr const char* Traffic = "Traffic";
 
 // Keys built from a level index: the prefix and the index in decimal, nothing between.
 // Level indices are never negative where these are built; the callers check.

@@ -68,15 +68,18 @@ void layOutHome(MainMenuManager& menu) {
 void layOutSettings(MainMenuManager& menu) {
     SceneObject& settings = *menu.settingPanel;
     placeAll(settings, {{"Title", kTitle},
-                        {"soundOn", at(0.5f, 0, -300, 130, 440, kFinger)},
-                        {"soundOFF", at(0.5f, 0, -300, 130, 440, kFinger)},
+                        {"soundOn", at(0.5f, 0, -300, 100, 440, kFinger)},
+                        {"soundOFF", at(0.5f, 0, -300, 100, 440, kFinger)},
                         {"Steering", at(0.5f, 0.5f, -450, -40, 380, 300)},
                         {"Touch", at(0.5f, 0.5f, 0, -40, 380, 300)},
                         {"Tilt", at(0.5f, 0.5f, 450, -40, 380, 300)},
                         {"Steering/steer", at(0.5f, 1, 0, 0, 200, 56)},
                         {"Touch/arrow", at(0.5f, 1, 0, 0, 200, 56)},
                         {"Tilt/tilt", at(0.5f, 1, 0, 0, 200, 56)},
-                        {"Save", at(0.5f, 0, 300, 130, 400, kFinger)},
+                        {"Save", at(0.5f, 0, 300, 100, 400, kFinger)},
+                        {"SteeringFeelCaption", at(0.5f, 0, -660, 258, 260, 60)},
+                        {"SteeringFeel", at(0.5f, 0, -300, 258, 440, kFinger)},
+                        {"TrafficButton", at(0.5f, 0, 300, 258, 400, kFinger)},
                         {"Panel6Avatars", at(0, 0, 110, 110, 140, 140)}});
     const char* cards[][2] = {{"Steering", "control_wheel"}, {"Touch", "control_arrows"}, {"Tilt", "control_tilt"}};
     for (const auto& c : cards) setSprite(*child(settings, c[0]), c[1]);

@@ -1,6 +1,7 @@
 #include "Scripts/LevelManager.h"
 #include "Scripts/MainMenuManager.h"
 #include "Scripts/SavedKeys.h"
+#include "content/DrivingOptions.h"
 #include "content/LoadingCover.h"
 #include "content/MainMenuParts.h"
 #include "platform/core/SceneObject.h"
@@ -44,6 +45,13 @@ void addSettings(MainMenuBuild& build) {
     menu.arrow->setActive(false);
     menu.tilt->setActive(false);
     menuButton(settings, "Save", "Save", menu, "Save");
+
+    // Beside the game's own settings: the steering's response and traffic on the roads.
+    auto& options = build.canvas.addComponent<DrivingOptions>();
+    menuLabel(settings, "SteeringFeelCaption", "Steering");
+    options.steering = &settings.addChild("SteeringFeel").addComponent<Slider>();
+    options.traffic = &menuButton(settings, "TrafficButton", "Traffic: on", options, "ToggleTraffic");
+    options.trafficText = options.traffic->object().getComponent<Text>();
 }
 
 void addSpin(MainMenuBuild& build) {

@@ -9,8 +9,10 @@
 #include "Scripts/BackGroundMusic.h"
 #include "Scripts/MainMenuManager.h"
 #include "Scripts/SavedKeys.h"
+#include "platform/kits/TrafficKit.h"
 #include "platform/kits/VehicleKit.h"
 #include "platform/media/SoundSource.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "tests/game/MainMenuFixture.h"
@@ -110,6 +112,48 @@ TEST(MainMenuStartUp, AppliesTheSavedControlModeAndRewritesAnUnknownOneAsTilt) {
         EXPECT_EQ(run.engine.service<VehicleKit>().mobileControl(), c.kit);
         for (const char* marker : {"steer", "arrow", "tilt"})
             EXPECT_EQ(run.shown(marker), std::string(marker) == c.marker) << marker;
+    }
+}
+
+// The driving options beside the settings: stored ones are in force from the menu's start,
+// and a change is in force and stored at once; a stored value out of range is kept in it.
+TEST(MainMenuDrivingOptions, StoredOptionsApplyAtStartAndAChangeIsKeptAtOnce) {
+    struct Case {
+        std::optional<float> feel;
+        std::optional<int> traffic;
+        float sensitivity;
+        bool trafficOn;
+        const char* label;
+    };
+    const Case cases[] = {
+        {{}, {}, 0.35f, true, "Traffic: on"},
+        {0.8f, 0, 0.8f, false, "Traffic: off"},
+        {5.0f, 1, 1.0f, true, "Traffic: on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        MainMenuRun run;
+        if (c.feel) run.store().setFloat(keys::SteeringFeel, *c.feel);
+        if (c.traffic) run.store().setInt(keys::Traffic, *c.traffic);
+        run.startMenu();
+        EXPECT_FLOAT_EQ(run.engine.service<VehicleKit>().steeringSensitivity(), c.sensitivity);
+        EXPECT_EQ(run.engine.service<TrafficKit>().enabled(), c.trafficOn);
+        auto* label = run.named("TrafficButton").getComponent<Text>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), c.label);
+        auto* slider = run.named("SteeringFeel").getComponent<Slider>();
+        ASSERT_NE(slider, nullptr);
+        EXPECT_FLOAT_EQ(slider->value, c.sensitivity);
+
+        // The player's changes.
+        run.named("settingPanel").setActive(true);
+        run.named("TrafficButton").getComponent<Button>()->press();
+        EXPECT_EQ(run.engine.service<TrafficKit>().enabled(), !c.trafficOn);
+        EXPECT_EQ(run.store().getInt(keys::Traffic, -1), c.trafficOn ? 0 : 1);
+        EXPECT_EQ(label->text(), c.trafficOn ? "Traffic: off" : "Traffic: on");
+        slider->value = 0.2f;
+        EXPECT_FLOAT_EQ(run.engine.service<VehicleKit>().steeringSensitivity(), 0.2f);
+        EXPECT_FLOAT_EQ(run.store().getFloat(keys::SteeringFeel, -1), 0.2f);
     }
 }
 
