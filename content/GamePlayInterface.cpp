@@ -62,7 +62,9 @@ void addDrivingControls(GamePlayBuild& build, SceneObject& canvas) {
     gm.tilt = &panel(ui, "tilt", false, {1, 1, 1, 1});
 
     Text& kmh = label(ui, "KMHtext", "0");
-    kmh.object().addComponent<Speedometer>().label = &kmh;
+    auto& meter = kmh.object().addComponent<Speedometer>();
+    meter.label = &kmh;
+    meter.gear = &label(kmh.object(), "Gear", "");
     button(ui, "PauseButton", "Pause").addOnClick(gm, "PauseGame");
     for (int h = 0; h < kHorns; ++h)
         button(ui, "HornButton" + std::to_string(h), "Horn").addOnClick(gm, "PlayHorn", h);

@@ -105,6 +105,11 @@ void hud(GameManager& gm) {
     if (SceneObject* kmh = find(ui, "KMHtext")) {
         setSprite(*kmh, "speedometer");
         styleLabel(*kmh, kWhite);
+        // Under the number, inside the dial: "R" while reversing.
+        if (SceneObject* gear = find(*kmh, "Gear")) {
+            place(*gear, at(0.5f, 0, 0, 40, 60, 44));
+            styleLabel(*gear, {1, 0.55f, 0.2f, 1});
+        }
     }
     struct Icon {
         const char* name;

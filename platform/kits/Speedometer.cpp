@@ -11,12 +11,12 @@
 namespace bd {
 
 void Speedometer::onUpdate() {
-    if (!label) return;
     const VehicleController* vehicle = engine().service<VehicleKit>().activePlayerVehicle();
     const float kmh = vehicle ? vehicle->currentSpeed() : 0.0f;
     // A label that already shows the text reports no change, so this costs nothing at a
     // steady speed.
-    label->setText(std::to_string(std::lround(kmh)));
+    if (label) label->setText(std::to_string(std::lround(kmh)));
+    if (gear) gear->setText(vehicle && vehicle->inReverse() ? "R" : "");
 }
 
 }  // namespace bd

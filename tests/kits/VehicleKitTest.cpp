@@ -46,8 +46,11 @@ class VehicleKitTest : public ::testing::Test {
             chase->distance = 12.4f;
             chase->height = 2.59f;
             Text& label = s.createRoot("kmh").addComponent<Text>("");
-            s.createRoot("meter").addComponent<Speedometer>().label = &label;
+            auto& meter = s.createRoot("meter").addComponent<Speedometer>();
+            meter.label = &label;
+            meter.gear = &s.createRoot("gear").addComponent<Text>("");
             kmh = &label;
+            gear = meter.gear;
         });
         engine.start();
     }
@@ -63,6 +66,7 @@ class VehicleKitTest : public ::testing::Test {
     DriveRoute* route = nullptr;
     ChaseCamera* chase = nullptr;
     Text* kmh = nullptr;
+    Text* gear = nullptr;
 };
 
 TEST_F(VehicleKitTest, TheActivePlayerVehicleIsTheOneSwitchedOnLast) {
@@ -75,6 +79,22 @@ TEST_F(VehicleKitTest, TheActivePlayerVehicleIsTheOneSwitchedOnLast) {
     second->object().setActive(false);
     bus->object().setActive(false);
     EXPECT_EQ(kit().activePlayerVehicle(), nullptr);
+}
+
+// The read-out says "R" while the bus is in reverse, so backing up is told from going on.
+TEST_F(VehicleKitTest, TheSpeedometerShowsReverse) {
+    host.runFrames(1);
+    EXPECT_EQ(gear->text(), "");
+    bus->brakeInput = 1;  // held at a standstill: reverse
+    host.runSeconds(1.5);
+    ASSERT_TRUE(bus->inReverse());
+    EXPECT_EQ(gear->text(), "R");
+    EXPECT_NE(kmh->text(), "0") << "backing up";
+    bus->brakeInput = 0;
+    bus->throttleInput = 1;  // brakes, then forward
+    host.runSeconds(3);
+    EXPECT_FALSE(bus->inReverse());
+    EXPECT_EQ(gear->text(), "");
 }
 
 TEST_F(VehicleKitTest, TheMobileControlModeIsKitWide) {
