@@ -33,6 +33,9 @@ class OverPlayedCityLevel : public Behaviour {
 // A cut scene runs by itself while active: its camera flies a fixed path over the scene's
 // length, from the start each time the scene is shown.
 // Each scene flies over the start of a level that plays it: `at(i)` is where entry i lies.
+// The length of the flight below, flown over the scene's length.
+constexpr double kFlightMetres = 122.6;
+
 template <typename Where>
 void addCutScenes(SceneObject& root, const char* field, const std::vector<CutSceneEntry>& table,
                   std::vector<SceneObject*>& entries, Where at) {
@@ -44,8 +47,9 @@ void addCutScenes(SceneObject& root, const char* field, const std::vector<CutSce
         camera.setLocalRotation(Quat::euler(20, 0, 0));  // looking down on the road ahead
         camera.addComponent<Camera>().depth = 5;
         auto& flight = camera.addComponent<PathFollower>();
-        flight.waypoints = {{0, 30, -60}, {40, 20, 0}, {0, 12, 60}};
-        flight.speed = static_cast<float>(170.0 / entry.seconds);
+        // Over the depot and down onto the first street, clear of the blocks beside it.
+        flight.waypoints = {{0, 30, -60}, {8, 22, -20}, {0, 12, 60}};
+        flight.speed = static_cast<float>(kFlightMetres / entry.seconds);
         flight.restartWhenActivated = true;
         entries.push_back(&scene);
     }
