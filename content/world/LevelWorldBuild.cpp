@@ -66,8 +66,17 @@ void addPlanned(SceneObject& world, const WorldPlan& plan, WorldLooks& looks, bo
     for (std::size_t i = 0; i < plan.buildings.size(); ++i)
         addBuilding(buildings, plan.buildings[i], looks, static_cast<int>(i));
     for (const Placed& block : plan.blocks) {
-        SceneObject& solid = addObject(buildings, "BlockSolid", block.position);
+        SceneObject& solid = addObject(buildings, "BlockSolid", block.position, block.yaw);
         addSolid(solid, {0, block.size.y / 2, 0}, block.size);
+    }
+    if (!plan.kerbs.empty() || !plan.paving.empty()) {
+        SceneObject& forecourt = addObject(world, "Forecourt");
+        for (const Placed& k : plan.kerbs)
+            addPart(forecourt, "Kerb", Kind::Box, k.size, looks.palette().kerb,
+                    k.position + Vec3{0, k.size.y / 2, 0}, k.yaw);
+        for (const Placed& k : plan.paving)
+            addPart(forecourt, "Paving", Kind::Box, k.size, looks.palette().depot,
+                    k.position + Vec3{0, kRoadTop - 0.005f - k.size.y / 2, 0}, k.yaw);
     }
     for (const Placed& core : plan.blockCores) {
         SceneObject& solid = addObject(buildings, "BlockCore", core.position);
@@ -128,7 +137,8 @@ void buildCityWorld(SceneObject& world, const RoadNetwork& net, const WorldPlan&
         if (alongZ && std::fabs(pavementX - (net.depotMin.x + net.depotMax.x) / 2) <
                           (net.depotMax.x - net.depotMin.x + pav) / 2) {
             for (Vec3* end : {&kerbFrom, &kerbTo})
-                if (end->z >= net.depotMin.z && end->z < net.depotMax.z) end->z = net.depotMax.z;
+                if (end->z >= net.depotMin.z && end->z < net.depotMax.z + road::kMouthSlantAlong)
+                    end->z = net.depotMax.z + road::kMouthSlantAlong;
         }
         if (Vec3::dot(kerbTo - kerbFrom, dir) > 0.5f) {
             addBand(pavements, "Pavement", kerbFrom + right * (pav / 2), kerbTo + right * (pav / 2),

@@ -29,7 +29,12 @@ inline constexpr float kGridMargin = 90.0f;
 // A city depot's paved forecourt reaches this far up the first street, across the depot's
 // whole width, so that a bus from any bay swings onto the route's lane with a gentle turn
 // of the wheel before the first blocks begin.
-inline constexpr float kForecourtDepth = 30.0f;
+inline constexpr float kForecourtDepth = 45.0f;
+// The blocks' corners at a street's mouth on the forecourt are cut on the slant, this far
+// across the forecourt and along the street, so a bus that comes out a little beside the
+// street glances off the kerb into it.
+inline constexpr float kMouthSlant = 10.0f;
+inline constexpr float kMouthSlantAlong = 20.0f;
 }  // namespace road
 
 // One street: a straight centre line with a carriageway of `halfWidth` on each side.

@@ -128,21 +128,59 @@ void addBlockCores(const RoadNetwork& net, const std::vector<KeepClear>& zones, 
     plan.blockCores.insert(plan.blockCores.end(), from, plan.buildings.end());
 }
 
+// A solid box with one long side from `a` to `b` on the ground plan, `thick` deep towards
+// `inside`, and the kerb drawn along that side.
+void addSlantedSolid(Vec3 a, Vec3 b, Vec3 inside, float thick, WorldPlan& plan) {
+    const Vec3 along = (b - a).normalized();
+    Vec3 in{-along.z, 0, along.x};
+    if (Vec3::dot(in, inside - a) < 0) in = in * -1.0f;
+    const float length = Vec3::distance(a, b);
+    plan.blocks.push_back({(a + b) * 0.5f + in * (thick / 2), yawOf(along), {thick, kSolidKerb, length}, 0});
+    plan.kerbs.push_back({(a + b) * 0.5f, yawOf(along), {0.25f, 0.18f, length}, 0});
+}
+
 // A block's solid from kerb to kerb. Where the block lies beside the depot, that part begins
-// behind the depot's forecourt (its buildings keep off the forecourt as off any road).
+// behind the depot's forecourt (its buildings keep off the forecourt as off any road), with
+// a kerb along the forecourt's edge, and its corner at the mouth of a street cut on the
+// slant: a bus that comes out of the depot a little beside the street meets the slanted
+// kerb at a glance and slides along it into the street rather than stopping dead.
 void addBlockSolid(const RoadNetwork& net, float x0, float x1, float z0, float z1, WorldPlan& plan) {
-    auto box = [&](float ax, float bx, float az) {
-        if (bx - ax > 1 && z1 - az > 1)
-            plan.blocks.push_back({{(ax + bx) / 2, 0, (az + z1) / 2}, 0, {bx - ax, kSolidKerb, z1 - az}, 0});
+    auto box = [&](float ax, float bx, float az, float bz) {
+        if (bx - ax > 1 && bz - az > 1)
+            plan.blocks.push_back({{(ax + bx) / 2, 0, (az + bz) / 2}, 0, {bx - ax, kSolidKerb, bz - az}, 0});
     };
     const float lo = std::clamp(net.depotMin.x, x0, x1), hi = std::clamp(net.depotMax.x, x0, x1);
     if (z0 >= net.depotMax.z || z0 < net.depotMin.z || hi - lo < 1) {
-        box(x0, x1, z0);
+        box(x0, x1, z0, z1);
         return;
     }
-    box(x0, lo, z0);
-    box(lo, hi, net.depotMax.z);
-    box(hi, x1, z0);
+    box(x0, lo, z0, z1);
+    box(hi, x1, z0, z1);
+    const float f = net.depotMax.z;
+    // The kerbs of the parts beside the forecourt, facing it.
+    if (lo - x0 > 1) plan.kerbs.push_back({{lo, 0, (z0 + f) / 2}, 0, {0.25f, 0.18f, f - z0}, 0});
+    if (x1 - hi > 1) plan.kerbs.push_back({{hi, 0, (z0 + f) / 2}, 0, {0.25f, 0.18f, f - z0}, 0});
+    if (z1 - f < 1) return;
+    // The forecourt's side meets a street's kerb where the middle part reaches the block's.
+    const bool west = lo <= x0 + 1e-3f, east = hi >= x1 - 1e-3f;
+    const float w = std::min(road::kMouthSlant, (hi - lo) / 2),
+                l = std::min(road::kMouthSlantAlong, (z1 - f) / 2);
+    const float from = west ? lo + w : lo, to = east ? hi - w : hi;
+    box(lo, hi, f + l, z1);
+    box(from, to, f, f + l);
+    if (to > from) plan.kerbs.push_back({{(from + to) / 2, 0, f}, 90, {0.25f, 0.18f, to - from}, 0});
+    // Deep enough to fill the corner between the slant and the boxes behind it.
+    const float thick = w * l / std::hypot(w, l) + 0.2f;
+    const Vec3 inside{(lo + hi) / 2, 0, f + l};
+    // The forecourt's paving goes on under each slanted corner, kerb and all.
+    if (west) {
+        addSlantedSolid({lo + w, 0, f}, {lo, 0, f + l}, inside, thick, plan);
+        plan.paving.push_back({{lo + w / 2, 0, f + l / 2}, 0, {w, 0.04f, l}, 0});
+    }
+    if (east) {
+        addSlantedSolid({hi, 0, f + l}, {hi - w, 0, f}, inside, thick, plan);
+        plan.paving.push_back({{hi - w / 2, 0, f + l / 2}, 0, {w, 0.04f, l}, 0});
+    }
 }
 
 void cityBlocks(const RoadNetwork& net, const std::vector<KeepClear>& zones, WorldRandom& rng,
@@ -230,6 +268,18 @@ struct Kerb {
     float length, yaw;
 };
 
+// Whether a point lies on one of the blocks' solids (a box turned by its yaw).
+bool onBlock(const WorldPlan& plan, Vec3 p) {
+    for (const Placed& b : plan.blocks) {
+        const float yaw = b.yaw / kDegreesPerRadian;
+        const float rx = p.x - b.position.x, rz = p.z - b.position.z;
+        if (std::fabs(rx * std::cos(yaw) - rz * std::sin(yaw)) <= b.size.x / 2 &&
+            std::fabs(rx * std::sin(yaw) + rz * std::cos(yaw)) <= b.size.z / 2)
+            return true;
+    }
+    return false;
+}
+
 // Lamps, trees and parked cars on the pavement at the right of each lane.
 void cityPavements(const LevelLayout& level, const RoadNetwork& net,
                    const std::vector<KeepClear>& zones, WorldRandom& rng, WorldPlan& plan) {
@@ -239,15 +289,15 @@ void cityPavements(const LevelLayout& level, const RoadNetwork& net,
         const float length = kerb.length, yaw = kerb.yaw;
         auto at = [&](float along, float aside) { return kerb.at(along, aside); };
         // Nothing stands where a pavement meets the depot's forecourt: the pavement begins
-        // behind it.
+        // behind it, on the block's solid.
         for (float s = 12; s < length - 6; s += 50) {
             const Vec3 p = at(s, 4.0f);
-            if (!inKeepClear(zones, p, 2) && !net.onRoad(p))
+            if (!inKeepClear(zones, p, 2) && onBlock(plan, p))
                 plan.streetLights.push_back({p, yawOf(right * -1), {0.3f, 7, 0.3f}, 0});
         }
         for (float s = 37; s < length - 6; s += 50) {
             const Vec3 p = at(s, 3.0f);
-            if (!inKeepClear(zones, p, 3) && !net.onRoad(p))
+            if (!inKeepClear(zones, p, 3) && onBlock(plan, p))
                 plan.trees.push_back({p, rng.range(0, 360), {3.5f, 6, 3.5f}, 0});
         }
         // Parked cars only where the bus does not drive: the level's route keeps its kerb.
@@ -255,7 +305,7 @@ void cityPavements(const LevelLayout& level, const RoadNetwork& net,
         for (float s = 9; s < length - 9; s += 8) {
             if (!rng.chance(0.2f)) continue;
             const Vec3 p = at(s, 1.1f);
-            if (inKeepClear(zones, p, 4) || net.onRoad(p)) continue;
+            if (inKeepClear(zones, p, 4) || !onBlock(plan, p)) continue;
             plan.parkedCars.push_back({p, yaw, {1.8f, 1.5f, 4.3f}, rng.below(6)});
         }
     }

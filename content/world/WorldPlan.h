@@ -60,12 +60,19 @@ struct WorldPlan {
     // the track.
     std::vector<Placed> looseProps;
     // City: each block from kerb to kerb, one solid box to bumper height (the buildings,
-    // pavements and what stands on them are drawn; the block is what a bus bumps into).
+    // pavements and what stands on them are drawn; the block is what a bus bumps into);
+    // beside the depot's forecourt a few boxes, the corners at a street's mouth slanted
+    // (yaw not 0).
     std::vector<Placed> blocks;
     // City: the box round each block's buildings, up to the tallest roof: what keeps the
     // cameras out of the buildings (one each block, not one each building, so the physics
     // has few to look through).
     std::vector<Placed> blockCores;
+    // City: kerbs drawn where a block meets the depot's forecourt (the streets' kerbs come
+    // with their pavements), along their length (size.z), centred on the kerb's line.
+    std::vector<Placed> kerbs;
+    // City: the forecourt's paving beyond the depot's box, under the slanted corners.
+    std::vector<Placed> paving;
     Terrain terrain;            // off-road only
 };
 

@@ -35,6 +35,8 @@ struct DrivenBus {
     SceneObject* bus = nullptr;
     VehicleController* drive = nullptr;
     Vec3 origin;
+    int frame_ = 0, tapFrames_ = 0;
+    float tapSide_ = 0;
 
     DrivenBus(int gameMode, int level, int bay) {
         run.engine.service<TrafficKit>().setEnabled(false);
@@ -53,11 +55,23 @@ struct DrivenBus {
 
     // One frame towards `target` (level-local) at up to `kmh`, the wheel turned at most
     // `steerMost` of the way; whether the bus was held back by something in that frame.
-    bool stepTowards(Vec3 target, float kmh, float steerMost) {
+    // On the keys (`keys`) the driver looks every quarter second and taps the arrow that
+    // way, longer the further off he is (a tenth of a second for 10 degrees): the wheel
+    // goes towards full lock while the key is down and back while it is up.
+    bool stepTowards(Vec3 target, float kmh, float steerMost, bool keys = false) {
         const Vec3 to = target - local();
         const float wanted = std::atan2(to.x, to.z) * kDegreesPerRadian;
         const float error = std::remainder(wanted - bus->rotation().yaw(), 360.0f);
-        drive->steerInput = std::clamp(error / 15.0f, -steerMost, steerMost);
+        if (!keys) {
+            drive->steerInput = std::clamp(error / 15.0f, -steerMost, steerMost);
+        } else {
+            if (frame_ % 15 == 0) {
+                tapFrames_ = std::min(15, static_cast<int>(std::fabs(error) * 0.6f));
+                tapSide_ = std::copysign(1.0f, error);
+            }
+            drive->steerInput = frame_ % 15 < tapFrames_ ? tapSide_ : 0.0f;
+            ++frame_;
+        }
         const bool tooFast = drive->currentSpeed() > kmh;
         drive->throttleInput = tooFast ? 0.0f : 0.6f;
         drive->brakeInput = tooFast ? 0.3f : 0.0f;
@@ -67,25 +81,41 @@ struct DrivenBus {
 };
 
 // Each of the four buses, driven straight out of its bay with the wheel turned no further
-// than half way, reaches the route's lane without touching a kerb: nobody needs a
-// reverse or a three-point turn to leave the depot.
+// than half way, reaches the route's lane without touching a kerb; tapped along on the keys
+// it may glance off the slanted kerbs at the street's mouth, but never stops: nobody needs
+// a reverse or a three-point turn to leave the depot.
 TEST(PlayerDrive, EveryBusDrivesOutOfItsBayOntoTheRoutesStreetWithGentleSteering) {
-    // The first street and the blocks beside it differ from level to level.
-    for (const int level : {0, 1, 4}) {
+    // The blocks beside the first street differ from level to level (levels 2 and 4 turn
+    // right and left at its end). In level 1 the bus is put back in its bay as it passes
+    // the first marker, so that level is left out here.
+    for (const int level : {0, 2, 4}) {
         for (int bay = 0; bay < 4; ++bay) {
-            SCOPED_TRACE("city level " + std::to_string(level) + ", bay " + std::to_string(bay));
+          for (const bool keys : {false, true}) {
+            SCOPED_TRACE("city level " + std::to_string(level) + ", bay " + std::to_string(bay) +
+                         (keys ? ", on the keys" : ""));
             DrivenBus t(mode::City, level, bay);
             ASSERT_NE(t.drive, nullptr);
             ASSERT_NEAR(t.local().z, -layout::kBayBehindStart, 0.5f);
-            bool everBlocked = false;
-            for (int frame = 0; frame < 60 * 30 && t.local().z < 60; ++frame) {
-                // 20 m ahead on the route's lane (x = 0).
-                everBlocked |= t.stepTowards({0, 0, t.local().z + 20}, 20, 0.5f);
+            bool everBlocked = false, stopped = false, started = false;
+            for (int frame = 0; frame < 60 * 30 && t.local().z < 70; ++frame) {
+                // 20 m ahead on the route's lane (x = 0), at the pace of a bus pulling out.
+                everBlocked |= t.stepTowards({0, 0, t.local().z + 20}, 25, 0.5f, keys);
+                started |= t.local().z > -layout::kBayBehindStart + 3;
+                stopped |= started && t.drive->currentSpeed() < 1;
             }
-            EXPECT_FALSE(everBlocked);
-            EXPECT_GE(t.local().z, 60.0f);
-            EXPECT_NEAR(t.local().x, 0.0f, 1.0f);
-            EXPECT_NEAR(t.bus->rotation().yaw(), 0.0f, 5.0f);
+            EXPECT_FALSE(stopped);
+            EXPECT_GE(t.local().z, 70.0f);
+            if (!keys) {
+                EXPECT_FALSE(everBlocked);
+                EXPECT_NEAR(t.local().x, 0.0f, 1.0f);
+                EXPECT_NEAR(t.bus->rotation().yaw(), 0.0f, 5.0f);
+            } else {
+                // In the street, heading along it.
+                EXPECT_GT(t.local().x, -road::kLaneWidth * 1.5f + 1.3f);
+                EXPECT_LT(t.local().x, road::kLaneWidth / 2 - 1.3f);
+                EXPECT_NEAR(t.bus->rotation().yaw(), 0.0f, 15.0f);
+            }
+          }
         }
     }
 }

@@ -27,10 +27,14 @@ float distanceToRoute(const std::vector<Vec3>& route, Vec3 p) {
     return best;
 }
 
-// The distance between a point and an upright box footprint (0 inside).
+// The distance between a point and a box's footprint, turned by its yaw (0 inside).
 float distanceToFootprint(const Placed& b, Vec3 p) {
-    const float dx = std::max(std::fabs(p.x - b.position.x) - b.size.x / 2, 0.0f);
-    const float dz = std::max(std::fabs(p.z - b.position.z) - b.size.z / 2, 0.0f);
+    const float yaw = b.yaw / kDegreesPerRadian;
+    const float rx = p.x - b.position.x, rz = p.z - b.position.z;
+    const float across = rx * std::cos(yaw) - rz * std::sin(yaw);
+    const float along = rx * std::sin(yaw) + rz * std::cos(yaw);
+    const float dx = std::max(std::fabs(across) - b.size.x / 2, 0.0f);
+    const float dz = std::max(std::fabs(along) - b.size.z / 2, 0.0f);
     return std::hypot(dx, dz);
 }
 
