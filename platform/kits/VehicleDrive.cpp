@@ -28,6 +28,10 @@ constexpr float kRollRate = 4;
 // A blocked step slides along the face it meets when it keeps at least this share of its
 // speed (a hit shallower than about 75 degrees).
 constexpr float kSquareHit = 0.25f;
+// Solids whose top is no higher than this above the vehicle's base are ground it rolls
+// on, not obstacles: more than a pavement's kerb, less than a city block's bumper-high
+// solid.
+constexpr float kGroundStep = 0.3f;
 
 float unit(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
@@ -212,6 +216,12 @@ void VehicleController::gather(Body* body, Vec3 position, Quat rotation) {
     size.y = std::fabs(size.y) - clearance;
     const WorldBox shape = makeWorldBox(position, rotation, center, size);
     engine().service<PhysicsWorld>().overlapSolids(shape, body, scratch_);
+    // Nor is a solid no higher than a step above the vehicle's base in its way: pitched on
+    // a slope, the box's low end dips into the level ground ahead of or behind the wheels.
+    const float step = position.y + kGroundStep;
+    std::erase_if(scratch_, [step](Collider* c) {
+        return !c->looseBody() && c->placedBounds().max.y <= step;
+    });
     const std::vector<const VehicleObstacles*>& sources =
         engine().service<VehicleKit>().obstacles();
     for (std::size_t i = 0; i < sources.size(); ++i) {

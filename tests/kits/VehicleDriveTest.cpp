@@ -243,6 +243,42 @@ TEST_F(VehicleDriveTest, ABusRidesTheKitsGroundAboveTheCollidersUnderIt) {
     EXPECT_NEAR(busObject().position().y, 0.0f, 0.05f);
 }
 
+// Down a slope onto level ground, the bus's body pitches nose down while its front wheels
+// are already on the flat: its box's front corner dips below the level ground's top. That
+// ground (a collider no higher than a step above the bus's base) is under the bus, not in
+// its way: the bus drives on over a ridge of the kit's ground, its slopes straight and as
+// steep as the gentle ground beside an off-road track, between level boxes.
+TEST_F(VehicleDriveTest, ABusDrivesDownASlopeOntoLevelGroundWithoutCatchingItsNose) {
+    struct Ridge : VehicleGround {
+        float grade = 0;
+        std::optional<float> heightAt(float x, float z) const override {
+            if (std::fabs(x) > 20 || z < 40 || z > 140) return std::nullopt;
+            return std::max(0.0f, std::min({3.0f, (z - 40) * grade, (140 - z) * grade}));
+        }
+    };
+    load([](Scene& s) { box(s, "flat", {0, -0.5f, 100}, {40, 1, 300}); });
+    for (const float degrees : {6.0f, 12.0f}) {
+        SCOPED_TRACE(std::to_string(degrees) + " degrees");
+        Ridge ridge;
+        ridge.grade = std::tan(degrees / 57.2957795f);
+        busObject().setPosition({0, 0, 0});
+        engine.service<VehicleKit>().addGround(ridge);
+        bus->throttleInput = 1;
+        bool blocked = false;
+        float highest = 0;
+        for (int frame = 0; frame < 60 * 60 && busObject().position().z < 200; ++frame) {
+            host.runFrames(1);
+            blocked |= bus->blocked();
+            highest = std::max(highest, busObject().position().y);
+        }
+        engine.service<VehicleKit>().removeGround(ridge);
+        EXPECT_FALSE(blocked);
+        EXPECT_GT(busObject().position().z, 200);
+        EXPECT_GT(highest, 2.8f);
+        EXPECT_NEAR(busObject().position().y, 0.0f, 0.05f);
+    }
+}
+
 // Braked to a stop, with nothing else pressed, the brake let go and pressed again selects
 // reverse, on the flat and facing up a slope alike; the bus then backs away (down the slope).
 TEST(VehicleDriveReverseTest, TheBrakeLetGoAndPressedAgainAtAStandstillSelectsReverse) {
