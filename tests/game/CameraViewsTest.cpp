@@ -8,6 +8,8 @@
 #include "content/CharacterSelectionScene.h"
 #include "content/GamePlayParts.h"
 #include "content/LevelTables.h"
+#include "content/RouteGeometry.h"
+#include "content/world/WorldPlan.h"
 #include "platform/media/Camera.h"
 #include "platform/media/ParticleEffect.h"
 #include "platform/media/VisualShape.h"
@@ -98,6 +100,37 @@ TEST_F(CameraViewsTest, ACityCutSceneFliesOverTheLevelBeingPlayed) {
             ASSERT_NE(camera, nullptr);
             const Vec3 road{levels[k].origin.x, levels[k].origin.y, levels[k].origin.z + 40};
             EXPECT_TRUE(sees(*camera, road));
+            g.cutSceneIntro[entry]->setActive(false);
+        }
+    }
+    LevelManager::levelNo = 0;
+}
+
+// Over its whole flight, a city cut scene's camera never passes through a building of the
+// level it flies over.
+TEST_F(CameraViewsTest, ACityCutSceneFliesClearOfTheBuildings) {
+    GameManager& g = gm();
+    const auto& levels = cityLevelLayouts();
+    const auto& table = cityCutScenes();
+    for (std::size_t entry = 0; entry < g.cutSceneIntro.size() && entry < table.size(); ++entry) {
+        for (std::size_t k = 0; k < levels.size(); ++k) {
+            SCOPED_TRACE("entry " + std::to_string(entry) + ", level " + std::to_string(k));
+            LevelManager::levelNo = static_cast<int>(k);
+            const WorldPlan& plan = cityWorldPlan(static_cast<int>(k));
+            g.cutSceneIntro[entry]->setActive(true);
+            const SceneObject* camera = g.cutSceneIntro[entry]->findDescendant("Camera");
+            ASSERT_NE(camera, nullptr);
+            int inside = 0;
+            for (int f = 0; f < static_cast<int>(table[entry].seconds * 60); ++f) {
+                host.runFrames(1);
+                const Vec3 p = camera->position() - levels[k].origin;
+                for (const Placed& b : plan.buildings) {
+                    const Vec3 d = yawRotation(-b.yaw).rotate(p - b.position);
+                    inside += std::fabs(d.x) < b.size.x / 2 && std::fabs(d.z) < b.size.z / 2 &&
+                              p.y < b.size.y;
+                }
+            }
+            EXPECT_EQ(inside, 0) << "frames inside a building";
             g.cutSceneIntro[entry]->setActive(false);
         }
     }
