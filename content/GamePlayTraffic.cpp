@@ -11,7 +11,9 @@ namespace bd {
 
 namespace {
 constexpr int kCityCars = 24;
-constexpr int kOffRoadCars = 2;
+// None off-road: the one dirt track is hardly wider than two cars, a bus takes most of it,
+// and cars made round the bus kept coming down it at the bus's nose.
+constexpr int kOffRoadCars = 0;
 
 Vec3 direction(const Lane& lane) {
     const Vec3 d{lane.to.x - lane.from.x, 0, lane.to.z - lane.from.z};
