@@ -185,8 +185,12 @@ void buildVehicles(GamePlayBuild& build) {
     auto& chase = focus.addComponent<ChaseCamera>();
     chase.distance = 12.4f;
     chase.height = 2.59f;
-    // Over the roof: the camera looks down past the bus's nose at the road just ahead.
+    // Over the roof: the camera looks down past the bus's nose at the road just ahead; near
+    // a standstill from higher and nearer still, so that a car standing against the nose
+    // shows.
     chase.roofHeight = 3.2f;
+    chase.standingRise = 3;
+    chase.standingCloser = 3;
     gm.cameraFocus = &focus;
     SceneObject& driving = addObject(focus, "kivoCamera");
     driving.addComponent<Camera>().enabled = false;

@@ -196,6 +196,24 @@ TEST_F(VehicleKitTest, TheChaseCameraSitsBehindAndAboveTheBus) {
     EXPECT_NEAR(at.z, 5, 1e-3);
 }
 
+// Set to, the chase camera rises and comes in over a standing bus (to show what stands at
+// its nose), and eases back behind it as the bus picks up speed, not in one jump.
+TEST_F(VehicleKitTest, NearAStandstillTheChaseCameraRisesOverTheBusAndEasesBackAtSpeed) {
+    chase->standingRise = 3;
+    chase->standingCloser = 3;
+    host.runSeconds(3);
+    EXPECT_NEAR(chase->object().position().y, 2.59f + 3, 0.05f);
+    EXPECT_NEAR(chase->object().position().z, -12.4f + 3, 0.05f);
+    bus->driveRoute(route->ahead(bus->object().position()), 40);
+    host.runSeconds(0.25);
+    const float easing = chase->object().position().y;
+    EXPECT_GT(easing, 2.59f + 1);
+    EXPECT_LT(easing, 2.59f + 3 - 0.1f);
+    host.runSeconds(4);
+    EXPECT_NEAR(chase->object().position().y, 2.59f, 0.05f);
+    EXPECT_NEAR(chase->object().position().z - bus->object().position().z, -12.4f, 0.05f);
+}
+
 TEST(DriveRoute, TheWayAheadStartsAtTheFirstWaypointNotYetPassed) {
     DriveRoute road;
     road.points = {{0, 0, 0}, {0, 0, 100}, {50, 0, 100}, {50, 0, 200}};
