@@ -201,7 +201,7 @@ void addMenus(GamePlayBuild& build, SceneObject& canvas) {
         const auto at = static_cast<std::size_t>(b);
         kit.bus = at < gm.kivoCars.size() ? gm.kivoCars[at] : nullptr;
         SceneObject& arrow = map.addChild("Bus");
-        arrow.addComponent<LayoutRect>(Anchoring::box(0.5f, 0.5f, 0, 0, 44, 44));
+        arrow.addComponent<LayoutRect>(Anchoring::box(0.5f, 0.5f, 0, 0, 56, 56));
         setSprite(arrow, "map_bus");
         kit.marker = &arrow;
         gm.miniMapRender.push_back(&map);

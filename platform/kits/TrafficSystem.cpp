@@ -442,7 +442,7 @@ void TrafficSystem::backOff(std::size_t index, float dt) {
 }
 
 // 1 when the lane nearest the bus runs the other way from its heading, 0 when it runs its
-// way, -1 when it is on none (in a junction, off the road).
+// way, -1 when it is on none (in a junction, off the road) or there is no bus.
 int TrafficSystem::busAgainstLane() const {
     if (!haveBus_) return -1;
     const Vec3 forward = flat(busForward_);
@@ -463,13 +463,14 @@ int TrafficSystem::busAgainstLane() const {
     return against;
 }
 
-// Through a junction the hint keeps what it showed on the lane before.
+// Off the lanes (in a junction, off the road) there is no side to keep.
 void TrafficSystem::showWrongSide(float dt) {
     SceneObject* hint = wrongSideHint.get();
     if (!hint) return;
-    const int against = busAgainstLane();
-    if (against == 0 || !haveBus_) wrongSideFor_ = 0;
-    if (against == 1) wrongSideFor_ += dt;
+    if (busAgainstLane() == 1)
+        wrongSideFor_ += dt;
+    else
+        wrongSideFor_ = 0;
     const bool show = wrongSideFor_ >= kWrongSideAfter;
     if (hint->activeSelf() != show) hint->setActive(show);
 }

@@ -348,9 +348,9 @@ TEST_F(TrafficTest, TheBusFacingAgainstItsLaneIsToldToKeepRight) {
         bool shown;
     } cases[] = {
         {"against the lane", 180, {0.5f, 0, 200}, true},
-        {"along the lane", 0, {0, 0, 200}, false},
         {"against it, beside the road", 180, {6, 0, 200}, false},
         {"against it again", 180, {-1, 0, 100}, true},
+        {"along the lane", 0, {0, 0, 200}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
