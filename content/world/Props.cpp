@@ -158,10 +158,11 @@ SceneObject& addLooseProp(SceneObject& parent, const Placed& at, WorldLooks& loo
         addShape(o, Kind::Cylinder, {s.x * 0.5f, 0.12f, s.z * 0.5f}, p.marking, {0, 0.4f, 0});
         addShape(o, Kind::Cylinder, {s.x * 0.32f, 0.24f, s.z * 0.32f}, p.cone, {0, 0.58f, 0});
     } else if (at.variant == kLoosePost) {
-        // A white post with a red reflector near its top, plastic and hollow.
+        // A white post with an orange band near its top (it still shows against snow),
+        // plastic and hollow.
         body.mass = 5;
         addShape(o, Kind::Box, {s.x, s.y, s.z}, p.marking, {0, s.y / 2, 0});
-        addShape(o, Kind::Box, {s.x + 0.02f, 0.16f, s.z + 0.02f}, p.cone, {0, s.y - 0.16f, 0});
+        addShape(o, Kind::Box, {s.x + 0.02f, 0.32f, s.z + 0.02f}, p.cone, {0, s.y - 0.24f, 0});
     } else if (at.variant == kLooseBin) {
         body.mass = 15;
         addShape(o, Kind::Box, {s.x - 0.04f, s.y - 0.07f, s.z - 0.04f}, p.bin, {0, (s.y - 0.07f) / 2, 0});

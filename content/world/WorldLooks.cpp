@@ -190,8 +190,8 @@ void WorldLooks::show(WeatherShow weather) {
         }
     } else if (weather == WeatherShow::Snow) {
         for (Material* m : {p.ground, p.pavement, p.roof}) m->color = kSnow;
-        // Wheels have churned the track: it still shows the way.
-        p.dirt->color = towards(p.dirt->color, kSnow, 0.6f);
+        // Wheels have churned the track down to the dirt: it shows the way, brown on white.
+        p.dirt->color = towards(p.dirt->color, kSnow, 0.3f);
         for (Material* m : {p.asphalt, p.depot}) m->color = towards(m->color, kSnow, 0.55f);
         for (Material* m : {p.leaves, p.needles, p.rock, p.kerb})
             m->color = towards(m->color, kSnow, 0.45f);
