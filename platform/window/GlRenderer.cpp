@@ -184,9 +184,6 @@ void main() {
 }
 )";
 
-GLint at(unsigned program, const char* name) {
-    return glGetUniformLocation(program, name);
-}
 
 constexpr std::size_t kInstanceFloats = 24;  // model (16), colour (4), emission (4)
 constexpr std::uint64_t kKeepUnused = 120;    // frames a texture or mesh is kept unused
@@ -252,6 +249,13 @@ void GlRenderer::build() {
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &instanceBuffer_);
     ready_ = shapeProgram_ && flatProgram_ && bakedProgram_ && bakedFlatProgram_ && skyProgram_;
+}
+
+// Looking a uniform up by name costs the GL a string search; a frame sets hundreds.
+int GlRenderer::at(unsigned program, const char* name) {
+    auto [it, added] = locations_.try_emplace({program, name}, -1);
+    if (added) it->second = glGetUniformLocation(program, name);
+    return it->second;
 }
 
 void GlRenderer::ensureTarget(RenderTarget& t, int width, int height) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/window/RenderFrame.h"
@@ -114,6 +115,9 @@ class GlRenderer {
     void drawBatches(const RenderFrame& frame, int width, int height);
     void setFrameUniforms(unsigned program, const RenderFrame& frame);
     void ensureTarget(RenderTarget& target, int width, int height);
+    // A uniform's location in a program, by the name's address (the shaders' names are
+    // literals), looked up once.
+    int at(unsigned program, const char* name);
     void freeTarget(RenderTarget& target);
 
     bool ready_ = false;
@@ -128,6 +132,7 @@ class GlRenderer {
     std::unordered_map<const VisualShape*, GpuMesh> ownMeshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
     std::vector<float> instanceData_;
+    std::map<std::pair<unsigned, const char*>, int> locations_;
     std::uint64_t frame_ = 0;
     FrameStats stats_;
 };
