@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -74,6 +75,8 @@ struct InterfacePainter::Impl {
     struct Raw {
         std::weak_ptr<Texture> source;
         unsigned texture = 0;
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> rows;  // the last upload's, bottom row first
     };
     std::map<const Texture*, Raw> rawTextures;
     std::set<std::string> warned;
@@ -244,22 +247,26 @@ unsigned InterfacePainter::Impl::rawTexture(const std::shared_ptr<Texture>& t) {
         t->rgb.size() < static_cast<std::size_t>(t->width) * t->height * 3)
         return white;
     // Uploaded every frame it is shown: a photo or a map view may change at any time, and
-    // one or two raw images are on the screen at most.
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(t->width) * t->height * 4);
-    for (int y = 0; y < t->height; ++y) {
-        const std::size_t from = static_cast<std::size_t>(t->height - 1 - y) * t->width * 3;
-        const std::size_t to = static_cast<std::size_t>(y) * t->width * 4;
-        for (int x = 0; x < t->width; ++x) {
-            for (int k = 0; k < 3; ++k) rgba[to + x * 4 + k] = t->rgb[from + x * 3 + k];
-            rgba[to + x * 4 + 3] = 255;
-        }
-    }
+    // one or two raw images are on the screen at most. Its rows go up bottom first, as the
+    // quads' v runs.
     Raw& raw = rawTextures[t.get()];
+    const auto w = static_cast<std::size_t>(t->width), h = static_cast<std::size_t>(t->height);
+    raw.rows.resize(w * h * 3);
+    for (std::size_t y = 0; y < h; ++y)
+        std::memcpy(raw.rows.data() + y * w * 3, t->rgb.data() + (h - 1 - y) * w * 3, w * 3);
+    if (raw.texture && (raw.width != t->width || raw.height != t->height)) {
+        UiBatch::freeTexture(raw.texture);
+        raw.texture = 0;
+    }
     if (!raw.texture) {
+        std::vector<std::uint8_t> rgba(w * h * 4, 255);
+        for (std::size_t i = 0; i < w * h; ++i)
+            std::memcpy(rgba.data() + 4 * i, raw.rows.data() + 3 * i, 3);
         raw.texture = UiBatch::makeTexture(t->width, t->height, rgba.data(), true);
         raw.source = t;
+        raw.width = t->width, raw.height = t->height;
     } else {
-        UiBatch::updateTexture(raw.texture, t->width, t->height, rgba.data());
+        UiBatch::updateRgbTexture(raw.texture, t->width, t->height, raw.rows.data());
     }
     return raw.texture;
 }

@@ -142,10 +142,10 @@ unsigned UiBatch::makeTexture(int width, int height, const std::uint8_t* rgba, b
     return texture;
 }
 
-void UiBatch::updateTexture(unsigned texture, int width, int height, const std::uint8_t* rgba) {
+void UiBatch::updateRgbTexture(unsigned texture, int width, int height, const std::uint8_t* rgb) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
 }
 
 void UiBatch::freeTexture(unsigned texture) {

@@ -32,7 +32,8 @@ class UiBatch {
     // An RGBA texture (single-channel coverage is given as white with that alpha).
     static unsigned makeTexture(int width, int height, const std::uint8_t* rgba, bool smooth,
                                 bool mipmaps = false);
-    static void updateTexture(unsigned texture, int width, int height, const std::uint8_t* rgba);
+    // New pixels for a texture of the same size, three bytes a pixel.
+    static void updateRgbTexture(unsigned texture, int width, int height, const std::uint8_t* rgb);
     static void freeTexture(unsigned texture);
 
     int drawCalls() const { return drawCalls_; }
