@@ -444,6 +444,7 @@ void GlRenderer::drawBaked(const RenderFrame& frame, std::size_t lightCount) {
         const unsigned program = corners ? bakedFlatProgram_ : bakedProgram_;
         glUseProgram(program);
         int lights = -1;
+        unsigned bound = ~0u;  // the texture bound for this program's draws so far
         for (const BakedDraw& d : frame.baked) {
             if (d.corners != corners) continue;
             const BakedGroup& group = bake->chunks()[d.chunk].groups[d.group];
@@ -458,8 +459,11 @@ void GlRenderer::drawBaked(const RenderFrame& frame, std::size_t lightCount) {
                 glUniform1i(at(program, "uLightCount"), lights);
             }
             const unsigned texture = group.texture ? textureFor(group.texture) : 0;
-            glUniform1i(at(program, "uTextured"), texture ? 1 : 0);
-            glBindTexture(GL_TEXTURE_2D, texture);
+            if (texture != bound) {
+                bound = texture;
+                glUniform1i(at(program, "uTextured"), texture ? 1 : 0);
+                glBindTexture(GL_TEXTURE_2D, texture);
+            }
             glBindVertexArray(mesh.vao);
             if (mesh.indexCount <= 0) continue;
             const auto began = std::chrono::steady_clock::now();

@@ -72,27 +72,25 @@ void UiBatch::begin(int width, int height) {
     width_ = width > 0 ? width : 1;
     height_ = height > 0 ? height : 1;
     vertices_.clear();
-    texture_ = 0;
+    runs_.clear();
     drawCalls_ = 0;
 }
 
 void UiBatch::quad(unsigned texture, const Corner& a, const Corner& b, const Corner& c,
                    const Corner& d) {
-    if (texture != texture_) {
-        flush();
-        texture_ = texture;
-    }
+    const std::size_t first = vertices_.size() / kFloatsPerCorner;
+    if (runs_.empty() || runs_.back().texture != texture) runs_.push_back({texture, first, 0});
+    runs_.back().count += 6;
     for (const Corner* k : {&a, &b, &c, &a, &c, &d}) {
         vertices_.insert(vertices_.end(),
                          {k->x, k->y, k->u, k->v, k->color.r, k->color.g, k->color.b, k->color.a});
     }
 }
 
-void UiBatch::end() { flush(); }
-
-void UiBatch::flush() {
+void UiBatch::end() {
     if (vertices_.empty() || !program_) {
         vertices_.clear();
+        runs_.clear();
         return;
     }
     const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE),
@@ -109,14 +107,22 @@ void UiBatch::flush() {
     glUseProgram(program_);
     glUniform2f(screenUniform_, static_cast<float>(width_), static_cast<float>(height_));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerCorner));
-    ++drawCalls_;
+    // The buffer grows as needed and is filled again each frame, not made anew.
+    const std::size_t bytes = vertices_.size() * sizeof(float);
+    if (bytes > capacity_) {
+        capacity_ = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    for (const Run& r : runs_) {
+        glBindTexture(GL_TEXTURE_2D, r.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(r.first), static_cast<GLsizei>(r.count));
+        ++drawCalls_;
+    }
     vertices_.clear();
+    runs_.clear();
 
     glBindVertexArray(static_cast<GLuint>(vao));
     glUseProgram(static_cast<GLuint>(program));

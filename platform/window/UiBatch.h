@@ -8,9 +8,10 @@
 namespace bd {
 
 // Textured, tinted quads in screen pixels, drawn in the order given and batched while
-// they share a texture. One shader, one vertex buffer; GL state it changes (blending,
-// depth test, culling, the viewport) is put back after each flush. OpenGL 3.3 core within
-// what OpenGL ES 3.0 also has.
+// they share a texture. The quads between begin() and end() go up in one vertex buffer
+// and are drawn at end(), a draw call per run of one texture, with the GL state set once
+// for all of them; the state it changes (blending, depth test, culling, the viewport, the
+// program) is put back after. OpenGL 3.3 core within what OpenGL ES 3.0 also has.
 class UiBatch {
   public:
     struct Corner {
@@ -39,13 +40,18 @@ class UiBatch {
     int drawCalls() const { return drawCalls_; }
 
   private:
-    void flush();
+    // Quads of one texture, in the order given.
+    struct Run {
+        unsigned texture;
+        std::size_t first, count;  // corners
+    };
 
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
     int screenUniform_ = -1;
     int width_ = 1, height_ = 1;
-    unsigned texture_ = 0;
     std::vector<float> vertices_;
+    std::vector<Run> runs_;
+    std::size_t capacity_ = 0;  // the vertex buffer's, in bytes
     int drawCalls_ = 0;
 };
 
