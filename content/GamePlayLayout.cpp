@@ -265,9 +265,10 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
         styleLabel(unit, {1, 0.85f, 0.3f, 1});
     }
     for (std::size_t b = 0; b < gm.miniMapRender.size(); ++b) {
-        // Top middle, between the left column of switches and the right one, below the
-        // banner and clear of the wheel and the prompts.
-        if (gm.miniMapRender[b]) place(*gm.miniMapRender[b], at(0, 1, 1140, -370, 240, 240));
+        // Top, right of the middle (where the road meets the horizon), between the left
+        // column of switches and the right one, below the banner and clear of the wheel and
+        // the prompts.
+        if (gm.miniMapRender[b]) place(*gm.miniMapRender[b], at(0, 1, 1240, -370, 200, 200));
     }
     if (gm.loadingPanel) {
         for (const auto& c : gm.loadingPanel->children()) {
