@@ -144,18 +144,28 @@ void addSlantedSolid(Vec3 a, Vec3 b, Vec3 inside, float thick, WorldPlan& plan) 
 // a kerb along the forecourt's edge, and its corner at the mouth of a street cut on the
 // slant: a bus that comes out of the depot a little beside the street meets the slanted
 // kerb at a glance and slides along it into the street rather than stopping dead.
-void addBlockSolid(const RoadNetwork& net, float x0, float x1, float z0, float z1, WorldPlan& plan) {
+void addBlockSolid(const RoadNetwork& net, float x0, float x1, float z0, float z1, bool openSouth,
+                   WorldPlan& plan) {
     auto box = [&](float ax, float bx, float az, float bz) {
         if (bx - ax > 1 && bz - az > 1)
             plan.blocks.push_back({{(ax + bx) / 2, 0, (az + bz) / 2}, 0, {bx - ax, kSolidKerb, bz - az}, 0});
     };
+    // A block on the city's southern edge has open ground before it, not a street: its
+    // kerb is drawn there too, so the bus meets no unseen wall on the grass.
+    auto southKerb = [&](float ax, float bx) {
+        if (openSouth && bx - ax > 1)
+            plan.kerbs.push_back({{(ax + bx) / 2, 0, z0}, 90, {0.25f, 0.18f, bx - ax}, 0});
+    };
     const float lo = std::clamp(net.depotMin.x, x0, x1), hi = std::clamp(net.depotMax.x, x0, x1);
     if (z0 >= net.depotMax.z || z0 < net.depotMin.z || hi - lo < 1) {
         box(x0, x1, z0, z1);
+        southKerb(x0, x1);
         return;
     }
     box(x0, lo, z0, z1);
     box(hi, x1, z0, z1);
+    southKerb(x0, lo);
+    southKerb(hi, x1);
     const float f = net.depotMax.z;
     // The kerbs of the parts beside the forecourt, facing it.
     if (lo - x0 > 1) plan.kerbs.push_back({{lo, 0, (z0 + f) / 2}, 0, {0.25f, 0.18f, f - z0}, 0});
@@ -196,6 +206,8 @@ void cityBlocks(const RoadNetwork& net, const std::vector<KeepClear>& zones, Wor
         const float x0 = xs.front(), x1 = xs.back(), z1 = zs.back();
         auto strip = [&](float ax, float az, float bx, float bz) {
             plan.blocks.push_back({{(ax + bx) / 2, 0, (az + bz) / 2}, 0, {bx - ax, kSolidKerb, bz - az}, 0});
+            // Their ends on the city's southern edge face open ground.
+            if (az <= zs.front()) plan.kerbs.push_back({{(ax + bx) / 2, 0, az}, 90, {0.25f, 0.18f, bx - ax}, 0});
         };
         strip(x0 - out, zs.front(), x0 - kerb, z1 + out);
         strip(x1 + kerb, zs.front(), x1 + out, z1 + out);
@@ -211,7 +223,7 @@ void cityBlocks(const RoadNetwork& net, const std::vector<KeepClear>& zones, Wor
             // The southern edge has no street: the depot and open ground lie there.
             const float kz0 = k == 0 ? zs[k] : zs[k] + road::kLaneWidth;
             const float kz1 = zs[k + 1] - road::kLaneWidth;
-            if (kx1 - kx0 > 1 && kz1 - kz0 > 1) addBlockSolid(net, kx0, kx1, kz0, kz1, plan);
+            if (kx1 - kx0 > 1 && kz1 - kz0 > 1) addBlockSolid(net, kx0, kx1, kz0, kz1, k == 0, plan);
             const float az = zs[k] + (k == 0 ? 8.0f : setback), bz = zs[k + 1] - setback;
             const float w = bx - ax, d = bz - az;
             if (w < 10 || d < 10) continue;

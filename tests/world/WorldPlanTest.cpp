@@ -215,6 +215,36 @@ TEST(CityWorld, BlockSolidsHoldWhatStandsOnThePavementsAndKeepOffTheRoute) {
     }
 }
 
+// A block's solid stops a bus like a wall: where it does not face a street (whose kerb
+// comes with its pavement) but the depot's forecourt or the open ground south of the city,
+// a kerb is drawn along it, so no wall stands unseen on the grass or the paving.
+TEST(CityWorld, AKerbShowsWhereABlocksSolidFacesNoStreet) {
+    for (const Level& l : cityLevels()) {
+        auto onStreet = [&](Vec3 p) {
+            for (const Street& s : l.net.streets)
+                if (distanceToRoute({s.from, s.to}, p) <= s.halfWidth) return true;
+            return false;
+        };
+        auto kerbAt = [&](Vec3 p) {
+            return std::any_of(l.plan.kerbs.begin(), l.plan.kerbs.end(),
+                               [&](const Placed& k) { return distanceToFootprint(k, p) < 0.3f; });
+        };
+        for (const Placed& b : l.plan.blocks) {
+            if (b.yaw != 0) continue;  // the slanted corners carry their own kerb
+            const float south = b.position.z - b.size.z / 2;
+            for (const float x : {b.position.x - b.size.x / 4, b.position.x, b.position.x + b.size.x / 4}) {
+                const Vec3 face{x, 0, south}, before{x, 0, south - 0.5f};
+                // Inside another part of the same block is no face either.
+                bool covered = false;
+                for (const Placed& other : l.plan.blocks)
+                    covered |= &other != &b && distanceToFootprint(other, before) == 0;
+                if (covered || onStreet(before)) continue;
+                EXPECT_TRUE(kerbAt(face)) << l.row.name << " at " << face.x << ", " << face.z;
+            }
+        }
+    }
+}
+
 TEST(OffRoadWorld, TheTrackIsLevelAndTheHillsRiseAwayFromIt) {
     for (const Level& l : offRoadLevels()) {
         const Terrain& t = l.plan.terrain;
