@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kPixels = 192;
 constexpr float kPixelsF = kPixels;
-constexpr float kMargin = 30;  // metres of ground shown round the streets and the route
 
 // A square `width` pixels wide centred on pixel (x, y).
 void paintDot(Texture& t, float x, float y, float width, Texture::Rgb rgb) {
@@ -60,31 +59,19 @@ void MiniMap::onEnable() {
     const LevelLayout& row = rows[static_cast<std::size_t>(level)];
     const RoadNetwork& net = city ? cityRoadNetwork(level) : offRoadRoadNetwork(level);
 
-    // The square round the streets and the route, in the level's own frame.
-    float x0 = 1e30f, z0 = 1e30f, x1 = -1e30f, z1 = -1e30f;
-    const auto take = [&](Vec3 p) {
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-        z0 = std::min(z0, p.z), z1 = std::max(z1, p.z);
-    };
-    for (const Street& s : net.streets) take(s.from), take(s.to);
-    for (const Vec3& p : row.route) take(p);
-    if (x0 > x1) return;
+    if (row.route.empty()) return;
     row_ = &row;
     net_ = &net;
     city_ = city;
-    planSide_ = std::max(x1 - x0, z1 - z0) + 2 * kMargin;
-    planMinX_ = row.origin.x + (x0 + x1) / 2 - planSide_ / 2;
-    planMinZ_ = row.origin.z + (z0 + z1) / 2 - planSide_ / 2;
-    side_ = std::min(planSide_, kShownMetres);
     const Vec3 at = bus ? bus->position() : row.origin + row.route.front();
     paint(at.x, at.z);
     onLateUpdate();
 }
 
-// The corner of the part of the plan shown round (centreX, centreZ): within the plan.
+// The corner of the part shown round (centreX, centreZ). It follows the bus off the plan
+// too (bare ground there), so a bus that has driven past the route's end is still on it.
 std::pair<float, float> MiniMap::shownAround(float centreX, float centreZ) const {
-    return {std::clamp(centreX - side_ / 2, planMinX_, planMinX_ + planSide_ - side_),
-            std::clamp(centreZ - side_ / 2, planMinZ_, planMinZ_ + planSide_ - side_)};
+    return {centreX - side_ / 2, centreZ - side_ / 2};
 }
 
 void MiniMap::paint(float centreX, float centreZ) {
@@ -125,11 +112,9 @@ void MiniMap::onLateUpdate() {
     auto* place = marker->getComponent<LayoutRect>();
     if (!place) return;
     const Vec3 at = bus->position();
-    if (side_ < planSide_) {
-        // Again once the part round the bus has moved a quarter of the map from this one.
-        const auto [x, z] = shownAround(at.x, at.z);
-        if (std::fabs(x - minX_) > side_ / 4 || std::fabs(z - minZ_) > side_ / 4) paint(at.x, at.z);
-    }
+    // Again once the part round the bus has moved a quarter of the map from this one.
+    const auto [x, z] = shownAround(at.x, at.z);
+    if (std::fabs(x - minX_) > side_ / 4 || std::fabs(z - minZ_) > side_ / 4) paint(at.x, at.z);
     const float u = std::clamp((at.x - minX_) / side_, 0.0f, 1.0f);
     const float v = std::clamp((at.z - minZ_) / side_, 0.0f, 1.0f);
     const float w = place->offsetMaxX - place->offsetMinX, h = place->offsetMaxY - place->offsetMinY;

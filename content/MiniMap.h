@@ -16,8 +16,8 @@ struct RoadNetwork;
 // The driving view's map of the level played: its streets (a city's grid, an off-road
 // track), the route in yellow and the stop in red, north up; and the bus on it as an arrow
 // (`marker`, a child of the map) that moves and turns with the bus every frame. The map
-// shows at most kShownMetres of the level round the bus, painted again only when the bus
-// nears its edge; a stop beyond it is marked on the edge towards it. On the map view's
+// shows kShownMetres of ground round the bus, wherever it is, painted again only when the
+// bus nears its edge; a stop beyond it is marked on the edge towards it. On the map view's
 // object (`miniMapRender`), which the game shows when a bus is taken.
 class MiniMap : public Behaviour {
   public:
@@ -36,10 +36,8 @@ class MiniMap : public Behaviour {
     const LevelLayout* row_ = nullptr;
     const RoadNetwork* net_ = nullptr;
     bool city_ = false;
-    // The level's whole ground plan (its corner with the least x and z, and its side) and
-    // the part of it shown now.
-    float planMinX_ = 0, planMinZ_ = 0, planSide_ = 1;
-    float minX_ = 0, minZ_ = 0, side_ = 1;
+    // The part of the ground shown now: its corner with the least x and z, and its side.
+    float minX_ = 0, minZ_ = 0, side_ = kShownMetres;
 };
 
 }  // namespace bd

@@ -16,6 +16,7 @@ using Kind = VisualShape::Kind;
 // Warm and softer than a lamp: a lit floor among dark walls, not a beacon.
 constexpr Color kWindowGlow{0.7f, 0.55f, 0.28f, 1};
 constexpr Color kLampGlow{1.0f, 0.85f, 0.55f, 1};
+constexpr Color kReflectorGlow{0.75f, 0.32f, 0.06f, 1};
 }  // namespace
 
 VisualShape& addShape(SceneObject& o, VisualShape::Kind kind, Vec3 size, Material* material,
@@ -158,11 +159,14 @@ SceneObject& addLooseProp(SceneObject& parent, const Placed& at, WorldLooks& loo
         addShape(o, Kind::Cylinder, {s.x * 0.5f, 0.12f, s.z * 0.5f}, p.marking, {0, 0.4f, 0});
         addShape(o, Kind::Cylinder, {s.x * 0.32f, 0.24f, s.z * 0.32f}, p.cone, {0, 0.58f, 0});
     } else if (at.variant == kLoosePost) {
-        // A white post with an orange band near its top (it still shows against snow),
+        // A white post with an orange band near its top (it still shows against snow) that
+        // shines back at night as reflectors do, so the track's edges show in the dark;
         // plastic and hollow.
         body.mass = 5;
         addShape(o, Kind::Box, {s.x, s.y, s.z}, p.marking, {0, s.y / 2, 0});
-        addShape(o, Kind::Box, {s.x + 0.02f, 0.32f, s.z + 0.02f}, p.cone, {0, s.y - 0.24f, 0});
+        looks.addNightLit(addShape(o, Kind::Box, {s.x + 0.02f, 0.32f, s.z + 0.02f}, p.cone,
+                                   {0, s.y - 0.24f, 0}),
+                          kReflectorGlow);
     } else if (at.variant == kLooseBin) {
         body.mass = 15;
         addShape(o, Kind::Box, {s.x - 0.04f, s.y - 0.07f, s.z - 0.04f}, p.bin, {0, (s.y - 0.07f) / 2, 0});

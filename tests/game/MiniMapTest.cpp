@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Scripts/GameManager.h"
 #include "Scripts/SavedKeys.h"
@@ -37,17 +38,19 @@ TEST(MiniMap, TheMapShowsTheRouteAndTheBusWhereItIsAndHowItHeads) {
         GamePlayRun run;  // a run of its own for each mode
         run.startLevel(gameMode, 1);
         GameManager& g = run.gm();
+        const LevelLayout& row = (gameMode == mode::City ? cityLevelLayouts() : offRoadLevelLayouts())[1];
         SceneObject& bus = *g.kivoCars[0];
         bus.setActive(true);
         SceneObject& map = *g.miniMapRender[0];
         map.setActive(true);
+        bus.setPosition(row.origin + row.route.front());  // taken at the level's start
+        run.host.runFrames(1);
         auto* view = map.getComponent<RawImage>();
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(view->texture);
         EXPECT_GT(countOf(*view->texture, isYellow), 100) << "the route";
         EXPECT_GT(countOf(*view->texture, isRed), 20) << "the stop";
 
-        const LevelLayout& row = (gameMode == mode::City ? cityLevelLayouts() : offRoadLevelLayouts())[1];
         SceneObject& arrow = *map.child(0);
         const auto anchorOf = [&] {
             const auto* place = arrow.getComponent<LayoutRect>();
@@ -63,19 +66,19 @@ TEST(MiniMap, TheMapShowsTheRouteAndTheBusWhereItIsAndHowItHeads) {
         const auto ahead = anchorOf();
         EXPECT_NEAR(ahead.first, start.first, 1e-4f) << "north is up: no move across";
         EXPECT_GT(ahead.second, start.second) << "50 m north is higher on the map";
-        // An off-road route is longer than the map shows: 50 m are that share of it.
-        if (gameMode == mode::OffRoad) {
-            EXPECT_NEAR(ahead.second - start.second, 50 / MiniMap::kShownMetres, 1e-3f);
-        }
+        // The map shows its 400 m round the bus: 50 m are that share of it.
+        EXPECT_NEAR(ahead.second - start.second, 50 / MiniMap::kShownMetres, 1e-3f);
         // Heading east (90 degrees clockwise from north), the arrow is turned a quarter
         // clockwise, which the screen counts as -90 degrees.
         const Vec3 up = arrow.localRotation().rotate({0, 1, 0});
         EXPECT_NEAR(up.x, 1, 1e-3f);
         EXPECT_NEAR(up.y, 0, 1e-3f);
 
-        // All along the route the map comes along: the arrow never waits at its edge, and
-        // the stop is still marked.
-        for (const Vec3& p : row.route) {
+        // All along the route, and on past its end, the map comes along: the arrow never
+        // waits at its edge, and the stop is still marked.
+        std::vector<Vec3> points = row.route;
+        points.push_back(row.route.back() + Vec3{150, 0, 250});
+        for (const Vec3& p : points) {
             bus.setPosition(row.origin + p);
             run.host.runFrames(1);
             const auto [u, v] = anchorOf();
