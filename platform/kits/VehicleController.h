@@ -110,6 +110,7 @@ class VehicleController : public Behaviour {
     void keepTouching();
     void pushLoose(Vec3& velocity);
     bool slideAlong(Body* body, Vec3& velocity, float& yaw, float pitch, Vec3& next, float dt);
+    bool glancePast(Body* body, Vec3& velocity, float yaw, float pitch, Vec3& next, float dt);
     void followGround(Vec3& position, float& pitch, float dt);
     Vec3 steerAlongRoute(float dt, float& stepSpeed);
     void move(Body* body, Vec3 velocity, float dt);

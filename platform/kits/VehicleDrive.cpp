@@ -32,6 +32,8 @@ constexpr float kSquareHit = 0.25f;
 // on, not obstacles: more than a pavement's kerb, less than a city block's bumper-high
 // solid.
 constexpr float kGroundStep = 0.3f;
+// How far a step may be pushed aside to glance past a corner its side clips.
+constexpr float kMostGlance = 0.5f;
 
 float unit(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
@@ -123,7 +125,8 @@ void VehicleController::driveFree(float dt, Body* body) {
     followGround(next, pitch, dt);
     const Quat pose = Quat::euler(-pitch, yaw, 0);
     blocked_ = !clearAt(body, next, pose);
-    if (blocked_ && !slideAlong(body, velocity, yaw, pitch, next, dt)) {
+    if (blocked_ && !slideAlong(body, velocity, yaw, pitch, next, dt) &&
+        !glancePast(body, velocity, yaw, pitch, next, dt)) {
         // Head-on, into a corner, or against one of the kit's obstacles: the vehicle stops
         // where it is; backing off or steering away frees it.
         gather(body, object().position(), object().rotation());
@@ -296,6 +299,36 @@ void VehicleController::pushLoose(Vec3& velocity) {
     const Vec3 change = flatOf(lost) * (-1 / mass);
     velocity += change;
     setSpeedMs(speed_ + Vec3::dot(change, flatOf(forward).normalized()));
+}
+
+// A step blocked by a solid's corner that the vehicle's side only clips (at a junction's
+// corner, keeping a little too far right) is pushed aside by as little as clears it, up to
+// kMostGlance, away from what it met: the vehicle glances past the corner instead of
+// stopping dead against it. A face met with more of the front than that still stops it,
+// and so do the kit's obstacles (the traffic).
+bool VehicleController::glancePast(Body* body, Vec3& velocity, float yaw, float pitch, Vec3& next,
+                                   float dt) {
+    if (!(dt > 0)) return false;
+    if (blockedByObstacle_ || blockers_.empty()) return false;
+    const Vec3 here = object().position();
+    const Quat pose = Quat::euler(-pitch, yaw, 0);
+    const Vec3 right = Quat::euler(0, yaw, 0).rotate({1, 0, 0});
+    // Away from the side the blockers lie on.
+    float side = 0;
+    for (Collider* c : blockers_) {
+        const Aabb& b = c->placedBounds();
+        side += Vec3::dot(flatOf((b.min + b.max) * 0.5f - here), right);
+    }
+    const float away = side > 0 ? -1.0f : 1.0f;
+    for (const float aside : {0.1f, 0.2f, 0.35f, kMostGlance}) {
+        const Vec3 to = next + right * (away * aside);
+        if (!clearAt(body, to, pose)) continue;
+        // The body carries the vehicle there in this step.
+        velocity += right * (away * aside / dt);
+        next = to;
+        return true;
+    }
+    return false;
 }
 
 // A blocked step keeps the part of its motion along the faces it would have driven into and

@@ -17,15 +17,21 @@
 namespace bd::test {
 namespace {
 
+// A bus at the origin heading +Z: its body, its box and its controller.
+VehicleController& addBus(Scene& s) {
+    SceneObject& b = s.createRoot("bus");
+    b.addComponent<Body>();
+    b.addComponent<BoxCollider>(Vec3{0, 1.5f, 0}, Vec3{2.5f, 3, 12});
+    return b.addComponent<VehicleController>();
+}
+
 // A bus at the origin heading +Z, in a world the test adds to.
 class VehicleDriveTest : public ::testing::Test {
   protected:
     void load(std::function<void(Scene&)> world = {}) {
         engine.scenes().addToBuild("World", [this, world](Scene& s) {
-            SceneObject& b = s.createRoot("bus");
-            body = &b.addComponent<Body>();
-            b.addComponent<BoxCollider>(Vec3{0, 1.5f, 0}, Vec3{2.5f, 3, 12});
-            bus = &b.addComponent<VehicleController>();
+            bus = &addBus(s);
+            body = bus->object().getComponent<Body>();
             if (world) world(s);
         });
         engine.start();
@@ -243,6 +249,43 @@ TEST_F(VehicleDriveTest, ABusRidesTheKitsGroundAboveTheCollidersUnderIt) {
     EXPECT_NEAR(busObject().position().y, 0.0f, 0.05f);
 }
 
+// A bus whose side clips the corner of a kerb-high block by a little (the corner of a
+// junction, driving just right of the lane's middle) glances past it, pushed aside; one
+// that meets the block's face with most of its front stops as at a wall.
+TEST(VehicleDriveCornerTest, ABusClippingACornerByALittleGlancesPastIt) {
+    struct Case {
+        float overlap;  // of the bus's width into the block's side
+        bool passes;
+    };
+    for (const Case c : {Case{0.2f, true}, Case{0.45f, true}, Case{1.5f, false}}) {
+        SCOPED_TRACE(std::to_string(c.overlap) + " m into the block");
+        Engine e;
+        HeadlessHost h{e, 60};
+        VehicleController* v = nullptr;
+        e.scenes().addToBuild("World", [&](Scene& s) {
+            v = &addBus(s);
+            // The block's south-west corner at (1.25 - overlap, 30): the bus's right side is
+            // at x = 1.25.
+            SceneObject& block = s.createRoot("block");
+            block.setPosition({1.25f - c.overlap + 10, 0.3f, 60});
+            block.addComponent<BoxCollider>(Vec3{}, Vec3{20, 0.6f, 60});
+        });
+        e.start();
+        v->throttleInput = 0.7f;
+        bool started = false, stopped = false;
+        for (int f = 0; f < 60 * 30 && v->object().position().z < 100; ++f) {
+            h.runFrames(1);
+            started |= v->currentSpeed() > 10;
+            stopped |= started && v->currentSpeed() < 1;
+        }
+        EXPECT_EQ(!stopped, c.passes);
+        EXPECT_EQ(v->object().position().z >= 100, c.passes);
+        if (c.passes) {
+            EXPECT_LE(v->object().position().x, -c.overlap + 0.01f) << "pushed aside";
+        }
+    }
+}
+
 // Down a slope onto level ground, the bus's body pitches nose down while its front wheels
 // are already on the flat: its box's front corner dips below the level ground's top. That
 // ground (a collider no higher than a step above the bus's base) is under the bus, not in
@@ -294,10 +337,7 @@ TEST(VehicleDriveReverseTest, TheBrakeLetGoAndPressedAgainAtAStandstillSelectsRe
         HeadlessHost h{e, 60};
         VehicleController* v = nullptr;
         e.scenes().addToBuild("World", [&](Scene& s) {
-            SceneObject& b = s.createRoot("bus");
-            b.addComponent<Body>();
-            b.addComponent<BoxCollider>(Vec3{0, 1.5f, 0}, Vec3{2.5f, 3, 12});
-            v = &b.addComponent<VehicleController>();
+            v = &addBus(s);
             box(s, "flat", {0, -0.5f, 0}, {20, 1, 60});
             if (slope) box(s, "up", {0, 1.5f - 0.5f, 60}, {20, 1, 60.1f}, -2.86f);
         });
