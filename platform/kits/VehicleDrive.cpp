@@ -117,9 +117,14 @@ void VehicleController::driveFree(float dt, Body* body) {
     if (std::fabs(roll_) < 1e-3f && yawStep == 0) roll_ = 0;
     if (bodyShell) bodyShell->setLocalRotation(Quat::axisAngle({0, 0, 1}, roll_));
 
+    // The rear axle rolls along the heading it had and the body turns about it, as a
+    // vehicle steered by its front wheels does: the middle (the object's place) comes round
+    // half a wheelbase ahead of the axle, on the new heading.
+    const float half = handling.wheelbase * 0.5f;
+    const Vec3 before = Quat::euler(0, object().rotation().yaw(), 0).rotate({0, 0, 1});
     float yaw = object().rotation().yaw() + yawStep;
     const Quat heading = Quat::euler(0, yaw, 0);
-    Vec3 velocity = heading.rotate({0, 0, 1}) * speed_;
+    Vec3 velocity = before * speed_ + (heading.rotate({0, 0, 1}) - before) * (half / dt);
     Vec3 next = object().position() + velocity * dt;
     float pitch = pitch_;
     followGround(next, pitch, dt);

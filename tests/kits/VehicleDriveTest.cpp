@@ -64,6 +64,50 @@ TEST_F(VehicleDriveTest, FullBrakeStopsWithinTheBrakingDistance) {
     EXPECT_GT(busObject().position().z - from, 0.66f * brakingDistance(bus->handling, v));
 }
 
+// Steered by its front wheels, the bus turns about its rear axle: the axle rolls along the
+// way it heads and never slides out of the turn, forwards or backwards, so the tail follows
+// the bus round a corner instead of swinging out like a second nose.
+TEST_F(VehicleDriveTest, TheRearAxleFollowsItsHeadingRoundATurn) {
+    load();
+    for (const bool backing : {false, true}) {
+        SCOPED_TRACE(backing ? "backing" : "forwards");
+        if (backing) {
+            // The brake held at a standstill selects reverse, where it drives backwards.
+            bus->throttleInput = 0;
+            bus->brakeInput = 1;
+            host.runSeconds(6);
+            ASSERT_TRUE(bus->inReverse());
+        } else {
+            bus->throttleInput = 1;
+            host.runSeconds(3);
+        }
+        bus->steerInput = -1;  // full lock left
+        const float half = bus->handling.wheelbase / 2;
+        const auto rearAxle = [&] {
+            return busObject().position() - busObject().rotation().rotate({0, 0, half});
+        };
+        float worst = 0, turned = 0;
+        for (int f = 0; f < 90; ++f) {
+            const Vec3 from = rearAxle();
+            const Vec3 ahead = Quat::euler(0, busObject().rotation().yaw(), 0).rotate({0, 0, 1});
+            const float yaw = busObject().rotation().yaw();
+            host.runFrames(1);
+            const Vec3 step = rearAxle() - from;
+            const Vec3 aside{ahead.z, 0, -ahead.x};
+            worst = std::max(worst, std::fabs(Vec3::dot(Vec3{step.x, 0, step.z}, aside)));
+            turned += std::fabs(std::remainder(busObject().rotation().yaw() - yaw, 360.0f));
+        }
+        EXPECT_GT(turned, 20) << "it turned";
+        EXPECT_LT(worst, 5e-3f) << "metres the rear axle slid sideways in a frame";
+        bus->steerInput = 0;
+        bus->throttleInput = 0;
+        bus->brakeInput = 1;
+        host.runSeconds(4);  // to a stop
+        bus->brakeInput = 0;
+        host.runFrames(2);
+    }
+}
+
 TEST_F(VehicleDriveTest, ABusCannotPassAWallAndBacksOffItFreely) {
     load([](Scene& s) { box(s, "wall", {0, 2, 40}, {20, 4, 1}); });
     bus->throttleInput = 1;
