@@ -25,6 +25,7 @@ Color towards(Color c, Color to, float t) {
 
 constexpr Color kSnow{0.93f, 0.94f, 0.97f, 1};
 constexpr float kNightShade = 0.2f;
+constexpr float kNightPale = 0.5f;
 
 // The walls' texture: a window a floor high and a window wide per cell, 16 by 8 cells, in
 // white (the wall's own colour shows through) round dark glass. Its glow (where a lit
@@ -185,8 +186,12 @@ void WorldLooks::show(WeatherShow weather) {
     } else if (weather == WeatherShow::Night) {
         // The presets keep much of the daylight's ambient light: the world itself darkens
         // to a fifth, so that it reads as night and lit windows and lamps stand out.
+        // The dirt track and the white markings and posts stay paler, as if the night's
+        // faint light caught them: off the headlights a driver still finds the way.
         for (const Base& b : weathered_) {
-            if (b.material != p.lamp) b.material->color = scaled(b.dry, kNightShade);
+            if (b.material == p.lamp) continue;
+            const bool pale = b.material == p.dirt || b.material == p.marking;
+            b.material->color = scaled(b.dry, pale ? kNightPale : kNightShade);
         }
     } else if (weather == WeatherShow::Snow) {
         for (Material* m : {p.ground, p.pavement, p.roof}) m->color = kSnow;

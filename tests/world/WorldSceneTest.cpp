@@ -154,6 +154,27 @@ TEST(LevelWorldScene, TheWeatherShowsOnTheWorld) {
 
 // The lamps glow with the lights, whatever the weather; the beams' pool lies on the road at
 // night only, and only while the lights are on.
+// Off the headlights' pool a night is dark, but the dirt track stays plainly paler than
+// the ground beside it, and the white posts along it paler still: a driver who has left the
+// track finds it again.
+TEST(LevelWorldScene, AtNightTheTrackStaysPalerThanTheGroundBesideIt) {
+    GamePlayRun run;
+    run.startLevel(mode::OffRoad, 0);
+    run.seconds(0.1);
+    GameManager& gm = run.gm();
+    SceneObject& world = worldOf(*gm.levelsOffRoad[0]);
+    const Material& dirt = *world.findDescendant("Track")->getComponent<VisualShape>()->material;
+    const Material& ground = *world.findDescendant("Terrain")->getComponent<VisualShape>()->material;
+    SceneObject* post = world.findDescendant("TrackPost");
+    ASSERT_NE(post, nullptr);
+    const Material& white = *post->getComponent<VisualShape>()->material;
+    auto light = [](Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+    gm.Night();
+    EXPECT_GT(light(dirt.color), 2 * light(ground.color));
+    EXPECT_GT(light(white.color), 2 * light(dirt.color) * 0.9f);
+    gm.Day();
+}
+
 TEST(LevelWorldScene, ABussLampsGlowWithItsLightsAndItsBeamsLightTheRoadAtNight) {
     GamePlayRun run;
     run.startLevel(mode::City, 0);
