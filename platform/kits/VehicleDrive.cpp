@@ -34,6 +34,8 @@ constexpr float kSquareHit = 0.25f;
 constexpr float kGroundStep = 0.3f;
 // How far a step may be pushed aside to glance past a corner its side clips.
 constexpr float kMostGlance = 0.5f;
+// and the least speed at which it tries (m/s).
+constexpr float kGlanceSpeed = 1.0f;
 
 float unit(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
@@ -313,7 +315,9 @@ void VehicleController::pushLoose(Vec3& velocity) {
 // and so do the kit's obstacles (the traffic).
 bool VehicleController::glancePast(Body* body, Vec3& velocity, float yaw, float pitch, Vec3& next,
                                    float dt) {
-    if (!(dt > 0)) return false;
+    // Only on running into something: a vehicle pressed against what stopped it, pulling
+    // away from a standstill, tries no glance each step.
+    if (!(dt > 0) || std::fabs(speed_) < kGlanceSpeed) return false;
     if (blockedByObstacle_ || blockers_.empty()) return false;
     const Vec3 here = object().position();
     const Quat pose = Quat::euler(-pitch, yaw, 0);
