@@ -1,6 +1,7 @@
 #include "app/RunnerExtensions.h"
 
 #include "app/KitCommands.h"
+#include "app/PilotCommand.h"
 
 namespace bd {
 
@@ -15,6 +16,7 @@ RunnerExtensions& runnerExtensions() {
 
 void installRunnerExtensions(RunnerExtensions& extensions) {
     installKitCommands(extensions);
+    installPilotCommand(extensions);
 }
 
 }  // namespace bd

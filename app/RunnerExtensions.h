@@ -15,6 +15,8 @@ namespace bd {
 struct RunnerExtensions {
     // KMH, and the target object (empty: the level's end).
     std::function<std::optional<Failure>(Session&, double kmh, const std::string& target)> drive;
+    // The same way on the keys alone, through the drive model and the traffic (app/Pilot.h).
+    std::function<std::optional<Failure>(Session&, double kmh, const std::string& target)> pilot;
     std::function<std::optional<Failure>(Session&, double kmh)> speed;
     std::function<std::optional<Failure>(Session&, const std::string& target)> walkTo;
     // Traffic on (with at most `cars` cars, -1: each level's own number) or off.

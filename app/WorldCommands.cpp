@@ -9,15 +9,22 @@ namespace {
 constexpr const char* kNoBus = "no player bus in this scene";
 constexpr const char* kNoWalker = "no walker in this scene";
 
-Step drive(Args& args) {
+// `drive` and `pilot`: KMH and a TARGET, handed to the extension of that name.
+using RouteMove = decltype(RunnerExtensions::drive) RunnerExtensions::*;
+
+Step routeMove(Args& args, const char* command, RouteMove member) {
     const double kmh = args.number("KMH");
     std::string target = args.empty() ? std::string() : args.word("TARGET");
-    return [kmh, target](Session& s) {
-        const auto& handler = runnerExtensions().drive;
-        if (!handler) throw ScriptError(std::string("drive: ") + kNoBus);
+    return [kmh, target, command, member](Session& s) {
+        const auto& handler = runnerExtensions().*member;
+        if (!handler) throw ScriptError(std::string(command) + ": " + kNoBus);
         return handler(s, kmh, target);
     };
 }
+
+Step drive(Args& args) { return routeMove(args, "drive", &RunnerExtensions::drive); }
+
+Step pilot(Args& args) { return routeMove(args, "pilot", &RunnerExtensions::pilot); }
 
 Step speed(Args& args) {
     const double kmh = args.number("KMH");
@@ -61,6 +68,10 @@ void addWorldCommands(CommandTable& t) {
     t.add({"drive", "drive KMH [TARGET]",
            "the player's bus follows the route at KMH to TARGET (default: the level's end)",
            drive});
+    t.add({"pilot", "pilot KMH [TARGET]",
+           "drive the player's bus on the keys along the route at up to KMH to TARGET "
+           "(default: the level's end), through the world and the traffic",
+           pilot});
     t.add({"speed", "speed KMH", "set the player's bus's speed", speed});
     t.add({"traffic", "traffic on [CARS] | traffic off",
            "traffic on the city roads, at most CARS cars (default: the level's own), or none",

@@ -328,7 +328,9 @@ TEST(RunnerScript, WorldCommandsSayWhenNothingCanMove) {
         {"frames 1\ndrive 40 StopMarker", 2, "drive: no player bus in this scene"},
         {"frames 1\nspeed 80", 2, "speed: no player bus in this scene"},
         {"frames 1\nwalk-to BusOne", 2, "walk-to: no walker in this scene"},
+        {"frames 1\npilot 40", 2, "t.scn:2: pilot: no player bus in this scene"},
         {"drive fast", 2, "KMH must be a number"},
+        {"pilot fast", 2, "KMH must be a number"},
         {"walk-to", 2, "TARGET is missing"},
     });
 }

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GameSetup.h"
+#include "app/ScenarioRunner.h"
+
+namespace bd::test {
+namespace {
+
+// Every level played as a player plays it on the keys: chosen in the menu with its weather,
+// the bus taken at the bay (or, at a drop-off level, the saved bus the intro seats the
+// driver in), piloted through the world and the traffic to the stop, the door opened and,
+// once the passengers are through, closed, and the complete panel up.
+struct LevelCase {
+    bool city;
+    int level;
+    int weather;  // 0 sunny day, 1 night, 2 rain, 3 snow
+};
+
+// A fault of the world, the handling or the traffic that keeps the pilot from the stop, not
+// fixed yet: the case runs and, while it still fails, is skipped with the fault's words.
+struct KnownFault {
+    bool city;
+    int level;
+    const char* fault;
+};
+
+constexpr const char* kTailSwing =
+    "the bus turns about its middle, not its rear axle, so its tail swings out 0.7 m by 7 "
+    "degrees into a turn: at a city corner it meets the kerb, the slide stops the turn and "
+    "the bus goes on straight across the junction (pilot-findings.md, 1)";
+constexpr const char* kRightTurn =
+    "a right turn from lane to lane at a city junction cannot clear the block's square kerb "
+    "corner at full lock (35 degrees, 6 m wheelbase): the bus rubs along the kerb and a car "
+    "held by it in the crossing street stands nose to it (pilot-findings.md, 1 and 2)";
+
+const std::vector<KnownFault>& knownFaults() {
+    static const std::vector<KnownFault> faults = {
+        {true, 0, kTailSwing}, {true, 1, kTailSwing}, {true, 2, kTailSwing},
+        {true, 3, kTailSwing}, {true, 4, kTailSwing}, {true, 5, kTailSwing},
+        {true, 6, kRightTurn}, {true, 7, kTailSwing}, {true, 8, kTailSwing},
+        {true, 9, kTailSwing},
+    };
+    return faults;
+}
+
+const char* knownFault(const LevelCase& c) {
+    for (const KnownFault& f : knownFaults()) {
+        if (f.city == c.city && f.level == c.level) return f.fault;
+    }
+    return nullptr;
+}
+
+std::string levelScript(const LevelCase& c) {
+    static const char* weathers[] = {"SunnyDay", "NightMoon", "Rain", "Snow"};
+    static const char* buses[] = {"dumyBusOne", "dumyBusTwo", "dumyBusThree", "dumyBusFour"};
+    const int bus = c.level % 4;
+    const bool pickUp = c.level % 2 == 0;  // odd levels seat the driver in the saved bus
+    std::ostringstream s;
+    s << "seed 7\n"
+      << "pref int privacy 1\npref int ProSave 1\npref int profile 1\n"
+      << "pref int Mode " << (c.city ? 1 : 2) << "\n"
+      << "pref int SelectedVehicle " << bus << "\n";
+    if (c.level > 0) s << "pref int " << (c.city ? "CurrentLevel" : "CurrentLevelTwo") << c.level - 1 << " 1\n";
+    s << "start MainMenu\nframes 1\ntap PlayButton\ntap " << (c.city ? "ModeOne" : "ModeTwo") << "\n"
+      << "wait 8\ntap " << weathers[c.weather] << "\n";
+    if (c.level == 0) s << "tap " << (c.city ? "FirstLevel" : "FirstLevelTwo") << "\n";
+    else s << "tap " << (c.city ? "levels[" : "levelsTwo[") << c.level - 1 << "]\n";
+    s << "wait-until scene CharachterSelection within 9\nframes 1\ntap SelectButton\n"
+      << "wait-until scene GamePlay within 9\nframes 1\n";
+    // The off-road drop-off levels have no cut scene to skip.
+    if (c.city || pickUp) s << "wait-until visible skipButton within 5\ntap skipButton\n";
+    s << "wait 3.1\n";
+    if (pickUp) {
+        s << "walk-to " << buses[bus] << (c.city ? "" : "OffRoad") << "[" << c.level << "]\n"
+          << "expect visible pickVihcle\ntap pickVihcle\nwait 3.1\n";
+    }
+    // Below every speed camera's limit, as a careful driver goes.
+    s << "pilot 38\n"
+      << "wait-until visible doorBtn within 10\ntap doorBtn\n"
+      << "wait-until visible doorCloseBtn within 40\ntap doorCloseBtn\n"
+      << "wait-until visible completePanel within 40\n";
+    return s.str();
+}
+
+class PilotLevelsTest : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(PilotLevelsTest, APlayerOnTheKeysReachesTheCompletePanel) {
+    const LevelCase c = GetParam();
+    std::ostringstream out, log;
+    ScenarioOptions options;
+    options.quiet = true;
+    const int code = runScenario(levelScript(c), "level.scn", gameSetup(), options, out, log);
+    if (const char* fault = knownFault(c)) {
+        if (code != kScenarioPassed) GTEST_SKIP() << "known fault: " << fault << "\n  " << out.str();
+        ADD_FAILURE() << "now passes: take it off the known faults (" << fault << ")";
+        return;
+    }
+    EXPECT_EQ(code, kScenarioPassed) << out.str();
+}
+
+// Weather changes only the looks here (no level's ground loses grip in it), so every level
+// runs in every weather: cheap enough (a level is a few tenths of a second in Release).
+std::vector<LevelCase> everyLevelInEveryWeather() {
+    std::vector<LevelCase> cases;
+    for (int weather = 0; weather < 4; ++weather) {
+        for (int n = 0; n < 10; ++n) cases.push_back({true, n, weather});
+        for (int n = 0; n < 5; ++n) cases.push_back({false, n, weather});
+    }
+    return cases;
+}
+
+std::string caseName(const ::testing::TestParamInfo<LevelCase>& param) {
+    static const char* weathers[] = {"Day", "Night", "Rain", "Snow"};
+    return std::string(param.param.city ? "City" : "OffRoad") + std::to_string(param.param.level) +
+           weathers[param.param.weather];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, PilotLevelsTest, ::testing::ValuesIn(everyLevelInEveryWeather()),
+                         caseName);
+
+}  // namespace
+}  // namespace bd::test
