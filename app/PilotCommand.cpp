@@ -68,7 +68,8 @@ std::optional<Failure> pilot(Session& s, double kmh, const std::string& target) 
         std::vector<Vec3> rest = road->ahead(ahead, to);
         // Onto the road some metres up it, as a driver leaving a bay beside it joins its
         // lane, rather than at its very first point.
-        if (rest.size() > 1 && Vec3::dot(rest[0] - ahead, rest[1] - rest[0]) > 0) {
+        if (rest.size() > 1 && !road->points.empty() && rest[0] == road->points.front() &&
+            Vec3::dot(rest[0] - ahead, rest[1] - rest[0]) > 0) {
             const Vec3 along = rest[1] - rest[0];
             const float length = std::hypot(along.x, along.z);
             if (length > 0) rest[0] = rest[0] + along * (std::min(kJoinUp, length / 2) / length);

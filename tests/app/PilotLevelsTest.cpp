@@ -40,7 +40,7 @@ constexpr const char* kRightTurn =
 const std::vector<KnownFault>& knownFaults() {
     static const std::vector<KnownFault> faults = {
         {true, 0, kTailSwing}, {true, 1, kTailSwing}, {true, 2, kTailSwing},
-        {true, 3, kTailSwing}, {true, 4, kTailSwing}, {true, 5, kTailSwing},
+        {true, 3, kRightTurn}, {true, 4, kTailSwing}, {true, 5, kTailSwing},
         {true, 6, kRightTurn}, {true, 7, kTailSwing}, {true, 8, kTailSwing},
         {true, 9, kTailSwing},
     };
