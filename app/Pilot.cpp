@@ -85,6 +85,7 @@ Pilot::Pilot(Engine& engine, VehicleController& bus, std::vector<Vec3> way, floa
         at_.push_back(at_.back() + horizontal(way_[i] - way_[i - 1]));
     length_ = at_.back();
     time_ = engine.clock().time();
+    track();
 }
 
 Vec3 Pilot::pointAt(float s) const {
@@ -119,7 +120,8 @@ void Pilot::track() {
 
 bool Pilot::arrived() const {
     if (!bus_.engineRunning() || !bus_.controllerEnabled()) return true;
-    return remaining() < kArrivedWithin && std::fabs(bus_.signedSpeed()) < kStanding;
+    return remaining() < kArrivedWithin && offLine_ < kArrivedWithin &&
+           std::fabs(bus_.signedSpeed()) < kStanding;
 }
 
 // The speed to keep now: the set speed, less what the bends ahead, the end of the way and a
@@ -141,7 +143,7 @@ float Pilot::wantedSpeed(float speed) {
     if (along_ < kDepotWay) wanted = std::min(wanted, kCrawl);
     if (offLine_ > 1.0f) wanted = std::min(wanted, kCrawl);
     // Rolling up to the end of the way rather than stopping short of it.
-    if (remaining() < kArrivedWithin) return 0;
+    if (remaining() < kArrivedWithin && offLine_ < kArrivedWithin) return 0;
     wanted = std::min(wanted, std::max(1.0f, std::sqrt(2 * kPlannedBraking * remaining())));
     return wanted;
 }

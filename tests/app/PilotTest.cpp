@@ -69,6 +69,24 @@ TEST_F(PilotTest, DrivesAWayWithACornerOnTheKeysAloneAndStopsAtItsEnd) {
     EXPECT_EQ(engine.input().drive(), DriveControls{}) << "it lets go of every key at the end";
 }
 
+// A bus standing beside the end of its way, 10 m off its line, has not arrived there (a
+// bus lost in the next street was taken for one at its stop). Here it is walled in where
+// it stands, the end of its way beyond the wall at its right.
+TEST_F(PilotTest, StandingBesideTheEndOfTheWayIsNoArrival) {
+    load([](Scene& s) {
+        for (const float x : {-2.0f, 2.0f}) {
+            SceneObject& side = s.createRoot("side");
+            side.setPosition({x, 2, 0});
+            side.addComponent<BoxCollider>(Vec3{}, Vec3{0.5f, 4, 30});
+        }
+        SceneObject& front = s.createRoot("front");
+        front.setPosition({0, 2, 8});
+        front.addComponent<BoxCollider>(Vec3{}, Vec3{6, 4, 1});
+    });
+    const std::string stuck = fly({{10, 0, 0}, {10, 0, 2}}, 30, 20);
+    EXPECT_NE(stuck.find("10 m off it"), std::string::npos) << stuck;
+}
+
 TEST_F(PilotTest, AWallAcrossTheWayIsReportedByNameAfterBackingOffFromIt) {
     load([](Scene& s) {
         SceneObject& wall = s.createRoot("wall");
