@@ -31,11 +31,11 @@ struct KnownFault {
 constexpr const char* kTailSwing =
     "the bus turns about its middle, not its rear axle, so its tail swings out 0.7 m by 7 "
     "degrees into a turn: at a city corner it meets the kerb, the slide stops the turn and "
-    "the bus goes on straight across the junction (pilot-findings.md, 1)";
+    "the bus goes on straight across the junction and off the route";
 constexpr const char* kRightTurn =
     "a right turn from lane to lane at a city junction cannot clear the block's square kerb "
     "corner at full lock (35 degrees, 6 m wheelbase): the bus rubs along the kerb and a car "
-    "held by it in the crossing street stands nose to it (pilot-findings.md, 1 and 2)";
+    "held by it in the crossing street stands nose to it";
 
 const std::vector<KnownFault>& knownFaults() {
     static const std::vector<KnownFault> faults = {
