@@ -28,21 +28,18 @@ struct KnownFault {
     const char* fault;
 };
 
-constexpr const char* kTailSwing =
-    "the bus turns about its middle, not its rear axle, so its tail swings out 0.7 m by 7 "
-    "degrees into a turn: at a city corner it meets the kerb, the slide stops the turn and "
-    "the bus goes on straight across the junction and off the route";
-constexpr const char* kRightTurn =
-    "a right turn from lane to lane at a city junction cannot clear the block's square kerb "
-    "corner at full lock (35 degrees, 6 m wheelbase): the bus rubs along the kerb and a car "
-    "held by it in the crossing street stands nose to it";
+constexpr const char* kHeldNoseToNose =
+    "a traffic car held by the bus stands nose to nose with it and neither moves: the car "
+    "waits for the bus in its way and backs off only from a bus against its front with room "
+    "behind it, not inside a junction, and the bus cannot drive through it";
+constexpr const char* kLeftTurn =
+    "the bus does not make a left turn at a city junction: it runs wide, off the route, and "
+    "then meets a traffic car held by it nose to nose";
 
 const std::vector<KnownFault>& knownFaults() {
     static const std::vector<KnownFault> faults = {
-        {true, 0, kTailSwing}, {true, 1, kTailSwing}, {true, 2, kTailSwing},
-        {true, 3, kRightTurn}, {true, 4, kTailSwing}, {true, 5, kTailSwing},
-        {true, 6, kRightTurn}, {true, 7, kTailSwing}, {true, 8, kTailSwing},
-        {true, 9, kTailSwing},
+        {true, 2, kHeldNoseToNose}, {true, 4, kLeftTurn}, {true, 6, kHeldNoseToNose},
+        {true, 7, kHeldNoseToNose}, {true, 9, kLeftTurn},
     };
     return faults;
 }
