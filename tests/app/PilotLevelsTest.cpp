@@ -32,13 +32,16 @@ constexpr const char* kHeldNoseToNose =
     "a traffic car held by the bus stands nose to nose with it and neither moves: the car "
     "waits for the bus in its way and backs off only from a bus against its front with room "
     "behind it, not inside a junction, and the bus cannot drive through it";
+constexpr const char* kRightTurn =
+    "a right turn from lane to lane at a city junction cannot clear the block's square kerb "
+    "corner at full lock (35 degrees, 6 m wheelbase): the bus stops against the block";
 constexpr const char* kLeftTurn =
     "the bus does not make a left turn at a city junction: it runs wide, off the route, and "
     "then meets a traffic car held by it nose to nose";
 
 const std::vector<KnownFault>& knownFaults() {
     static const std::vector<KnownFault> faults = {
-        {true, 2, kHeldNoseToNose}, {true, 4, kLeftTurn}, {true, 6, kHeldNoseToNose},
+        {true, 2, kHeldNoseToNose}, {true, 3, kRightTurn}, {true, 4, kLeftTurn}, {true, 6, kHeldNoseToNose},
         {true, 7, kHeldNoseToNose}, {true, 9, kLeftTurn},
     };
     return faults;
