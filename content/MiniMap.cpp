@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "Scripts/LevelManager.h"
 #include "Scripts/SavedKeys.h"
@@ -31,16 +32,31 @@ void paintDot(Texture& t, float x, float y, float width, Texture::Rgb rgb) {
         for (int dx = -r; dx <= r; ++dx) t.setPixel(cx + dx, cy + dy, rgb);
 }
 
-// Paints the segment a-b, `width` pixels wide, in ground-plan coordinates mapped by `to`.
+// Paints the segment a-b, `width` pixels wide, in ground-plan coordinates mapped by `to`:
+// only the part of it that reaches the picture, since most of a level lies off the map.
 template <class ToPixel>
 void paintLine(Texture& t, Vec3 a, Vec3 b, float width, Color colour, ToPixel to) {
     const auto [ax, ay] = to(a);
     const auto [bx, by] = to(b);
-    const float length = std::hypot(bx - ax, by - ay);
+    // The stretch of the segment (0 to 1) inside the picture and the dots' reach round it.
+    float from = 0, upTo = 1;
+    const float reach = width / 2 + 1;
+    const auto clip = [&](float start, float delta, float low, float high) {
+        if (delta == 0) return start >= low && start <= high;
+        float t0 = (low - start) / delta, t1 = (high - start) / delta;
+        if (t0 > t1) std::swap(t0, t1);
+        from = std::max(from, t0);
+        upTo = std::min(upTo, t1);
+        return from <= upTo;
+    };
+    if (!clip(ax, bx - ax, -reach, static_cast<float>(t.width) + reach) ||
+        !clip(ay, by - ay, -reach, static_cast<float>(t.height) + reach))
+        return;
+    const float length = std::hypot(bx - ax, by - ay) * (upTo - from);
     const int steps = std::max(1, static_cast<int>(length));
     const Texture::Rgb rgb = Texture::toRgb(colour);
     for (int i = 0; i <= steps; ++i) {
-        const float s = static_cast<float>(i) / static_cast<float>(steps);
+        const float s = from + (upTo - from) * static_cast<float>(i) / static_cast<float>(steps);
         paintDot(t, ax + (bx - ax) * s, ay + (by - ay) * s, width, rgb);
     }
 }

@@ -37,9 +37,10 @@ constexpr int kCellsAcross = 16;
 constexpr int kCellsDown = 8;
 constexpr float kLitShare = 0.4f;
 
-std::shared_ptr<Texture> makeWindowTexture(Scene& scene) {
+// The walls' window pattern, the same every time.
+Texture paintWindows() {
     const int w = kCellPixels * kCellsAcross, h = kCellPixels * kCellsDown;
-    auto& t = scene.makeAsset<Texture>("WorldWindows", w, h, Color{1, 1, 1, 1});
+    Texture t("WorldWindows", w, h, Color{1, 1, 1, 1});
     t.glow.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
     std::uint32_t seed = 0x2545F491u;
     auto next = [&] {
@@ -75,6 +76,15 @@ std::shared_ptr<Texture> makeWindowTexture(Scene& scene) {
             }
         }
     }
+    return t;
+}
+
+// Each scene's own copy of the pattern, painted once a run: a level's scene is built often.
+std::shared_ptr<Texture> makeWindowTexture(Scene& scene) {
+    static const Texture pattern = paintWindows();
+    auto& t = scene.makeAsset<Texture>(pattern.name, pattern.width, pattern.height);
+    t.rgb = pattern.rgb;
+    t.glow = pattern.glow;
     return t.shared_from_this();
 }
 
