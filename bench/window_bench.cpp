@@ -18,6 +18,10 @@
 #include "app/Session.h"
 #include "app/TempFolder.h"
 #include "bench/LevelScripts.h"
+#include "platform/core/Engine.h"
+#include "platform/kits/DriveRoute.h"
+#include "platform/kits/VehicleController.h"
+#include "platform/kits/VehicleKit.h"
 #include "platform/window/GameWindow.h"
 
 namespace {
@@ -36,8 +40,10 @@ double threadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-// From the menu into the last city level, past its opening, the bus rolling.
+// From the menu into the last city level, past its opening (no full-screen ad over it).
 constexpr std::string_view kIntoTheLastLevel = R"(set SpeedFineTrigger.speedLimit 140
+ads rewarded fill off
+ads interstitial fill off
 pref int privacy 1
 pref int Mode 1
 pref int CharachterBack 1
@@ -52,9 +58,19 @@ frames 1
 wait 2
 tap skipButton
 wait 3.1
-speed 30
 frames 30
 )";
+
+// The bus follows the level's route at 30 km/h through the frames measured, so that they
+// show its streets as a player sees them driving, wherever its own steering would take it.
+bool driveAlongTheRoute(bd::Session& session) {
+    bd::Engine& e = session.engine();
+    bd::VehicleController* bus = e.service<bd::VehicleKit>().activePlayerVehicle();
+    const auto* road = e.findObjectOfType<bd::DriveRoute>();
+    if (!bus || !road) return false;
+    bus->driveRoute(road->ahead(bus->object().position()), 30);
+    return true;
+}
 
 class Shown : public bd::Display {
   public:
@@ -91,7 +107,7 @@ void BM_WindowFrameOfTheLastCityLevel(benchmark::State& state) {
     so.start.dataFolder = folder.path();
     so.display = &shown;
     bd::Session session(bd::gameSetup(), std::move(so));
-    if (!bench::run(session, kIntoTheLastLevel)) {
+    if (!bench::run(session, kIntoTheLastLevel) || !driveAlongTheRoute(session)) {
         state.SkipWithError("the level was not reached");
         return;
     }
