@@ -167,6 +167,20 @@ void addMenus(GamePlayBuild& build, SceneObject& canvas) {
     button(*gm.driverInstruction, "YesButton", "Yes").addOnClick(gm, "Yes");
     button(*gm.driverInstruction, "NoButton", "No").addOnClick(gm, "No");
 
+    // The maps under the dialogues: a paused game's menu covers them.
+    for (int b = 0; b < kBusCount; ++b) {
+        SceneObject& map = addInactive(canvas, entryName("miniMapRender", b));
+        map.addComponent<RawImage>();
+        auto& kit = map.addComponent<MiniMap>();
+        const auto at = static_cast<std::size_t>(b);
+        kit.bus = at < gm.kivoCars.size() ? gm.kivoCars[at] : nullptr;
+        SceneObject& arrow = map.addChild("Bus");
+        arrow.addComponent<LayoutRect>(Anchoring::box(0.5f, 0.5f, 0, 0, 56, 56));
+        setSprite(arrow, "map_bus");
+        kit.marker = &arrow;
+        gm.miniMapRender.push_back(&map);
+    }
+
     gm.pausePanel = &panel(canvas, "pausePanel", false);
     label(*gm.pausePanel, "Label", "Paused");
     button(*gm.pausePanel, "ResumeButton", "Resume").addOnClick(gm, "ResumeGame");
@@ -194,18 +208,6 @@ void addMenus(GamePlayBuild& build, SceneObject& canvas) {
     label(*gm.watchAdPanel, "Label", "Watch an ad to clear the fine");
     button(*gm.watchAdPanel, "WatchAdButton", "Watch");
 
-    for (int b = 0; b < kBusCount; ++b) {
-        SceneObject& map = addInactive(canvas, entryName("miniMapRender", b));
-        map.addComponent<RawImage>();
-        auto& kit = map.addComponent<MiniMap>();
-        const auto at = static_cast<std::size_t>(b);
-        kit.bus = at < gm.kivoCars.size() ? gm.kivoCars[at] : nullptr;
-        SceneObject& arrow = map.addChild("Bus");
-        arrow.addComponent<LayoutRect>(Anchoring::box(0.5f, 0.5f, 0, 0, 56, 56));
-        setSprite(arrow, "map_bus");
-        kit.marker = &arrow;
-        gm.miniMapRender.push_back(&map);
-    }
     // Last, so that they cover everything else.
     gm.loadingPanel = &panel(canvas, "loadingPanel", false, {0, 0, 0, 1});
     label(*gm.loadingPanel, "Label", "Loading...");

@@ -86,6 +86,16 @@ TEST(MiniMap, TheMapShowsTheRouteAndTheBusWhereItIsAndHowItHeads) {
             EXPECT_LT(std::max(u, v), 0.98f);
         }
         EXPECT_GT(countOf(*view->texture, isRed), 20) << "the stop";
+
+        // The canvas draws its children in order: the dialogues come after the map, so a
+        // paused game's menu (or a fine, or the complete panel) covers it.
+        const auto& drawn = map.parent()->children();
+        const auto placeOf = [&](const SceneObject* o) {
+            return std::find_if(drawn.begin(), drawn.end(), [o](const auto& c) { return c.get() == o; }) -
+                   drawn.begin();
+        };
+        for (const SceneObject* dialog : {g.pausePanel, g.finePanel, g.completePanel, g.failPanel})
+            EXPECT_GT(placeOf(dialog), placeOf(&map)) << dialog->name();
     }
 }
 
