@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameSetup.h"
@@ -87,20 +89,34 @@ std::string levelScript(const LevelCase& c) {
     return s.str();
 }
 
-class PilotLevelsTest : public ::testing::TestWithParam<LevelCase> {};
-
-TEST_P(PilotLevelsTest, APlayerOnTheKeysReachesTheCompletePanel) {
-    const LevelCase c = GetParam();
+// The level played on the keys: the runner's exit code and its report.
+std::pair<int, std::string> play(const LevelCase& c) {
     std::ostringstream out, log;
     ScenarioOptions options;
     options.quiet = true;
     const int code = runScenario(levelScript(c), "level.scn", gameSetup(), options, out, log);
-    if (const char* fault = knownFault(c)) {
-        if (code != kScenarioPassed) GTEST_SKIP() << "known fault: " << fault << "\n  " << out.str();
-        ADD_FAILURE() << "now passes: take it off the known faults (" << fault << ")";
-        return;
-    }
-    EXPECT_EQ(code, kScenarioPassed) << out.str();
+    return {code, out.str()};
+}
+
+class PilotLevelsTest : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(PilotLevelsTest, APlayerOnTheKeysReachesTheCompletePanel) {
+    const auto [code, report] = play(GetParam());
+    EXPECT_EQ(code, kScenarioPassed) << report;
+}
+
+// The levels a known fault of the world, the handling or the traffic still keeps a player
+// from finishing: each is played, its fault and the pilot's report are printed, and the
+// test fails the day the level is finished, so that it moves to the list above.
+class PilotKnownFaultsTest : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(PilotKnownFaultsTest, TheLevelIsStillKeptFromItsEndByItsKnownFault) {
+    const LevelCase c = GetParam();
+    const char* fault = knownFault(c);
+    ASSERT_NE(fault, nullptr);
+    const auto [code, report] = play(c);
+    EXPECT_NE(code, kScenarioPassed) << "now passes: take it off the known faults (" << fault << ")";
+    std::cout << "known fault: " << fault << "\n  " << report;
 }
 
 // Weather changes only the looks here (no level's ground loses grip in it), so every level
@@ -120,7 +136,17 @@ std::string caseName(const ::testing::TestParamInfo<LevelCase>& param) {
            weathers[param.param.weather];
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, PilotLevelsTest, ::testing::ValuesIn(everyLevelInEveryWeather()),
+std::vector<LevelCase> levelsWhere(bool faulty) {
+    std::vector<LevelCase> cases;
+    for (const LevelCase& c : everyLevelInEveryWeather()) {
+        if ((knownFault(c) != nullptr) == faulty) cases.push_back(c);
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, PilotLevelsTest, ::testing::ValuesIn(levelsWhere(false)),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(KnownFault, PilotKnownFaultsTest, ::testing::ValuesIn(levelsWhere(true)),
                          caseName);
 
 }  // namespace
