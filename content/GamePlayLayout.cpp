@@ -230,7 +230,9 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
     for (SceneObject* p : {gm.turnRightUi, gm.turnLeftUi, gm.warningUi, gm.speedUi})
         prompt(p, at(0.5f, 1, 0, -570, 640, 110));
     prompt(gm.coinUi, at(0.5f, 1, 0, -680, 460, 100));
-    prompt(build.wrongSideUi, at(0.5f, 1, 0, -680, 640, 100));
+    // Where the route prompts show: the subtitles of the dispatch talk, heard as the bus
+    // leaves the depot, are below it.
+    prompt(build.wrongSideUi, at(0.5f, 1, 0, -570, 640, 110));
     for (SceneObject* c : gm.comments) prompt(c, at(0.5f, 1, 0, -785, 640, 100));
     prompt(gm.txt, at(0.5f, 0, 0, 340, 640, 120));
 
