@@ -26,8 +26,10 @@ constexpr float kReverseAfter = 0.4f;
 constexpr float kSettleRate = 12;
 constexpr float kRollRate = 4;
 // A blocked step slides along the face it meets when it keeps at least this share of its
-// speed (a hit shallower than about 75 degrees).
-constexpr float kSquareHit = 0.25f;
+// speed (a hit shallower than 60 degrees). A squarer hit stops the bus: sliding, it would
+// turn the heading along the face by that much in one step and spin the bus round at a
+// kerb's corner.
+constexpr float kSquareHit = 0.5f;
 // Solids whose top is no higher than this above the vehicle's base are ground it rolls
 // on, not obstacles: more than a pavement's kerb, less than a city block's bumper-high
 // solid.

@@ -34,18 +34,14 @@ constexpr const char* kHeldNoseToNose =
     "a traffic car held by the bus stands nose to nose with it and neither moves: the car "
     "waits for the bus in its way and backs off only from a bus against its front with room "
     "behind it, not inside a junction, and the bus cannot drive through it";
-constexpr const char* kRightTurn =
-    "a right turn from lane to lane at a city junction cannot clear the block's square kerb "
-    "corner at full lock (35 degrees, 6 m wheelbase): the bus stops against the block";
 constexpr const char* kSnapped =
     "the bus's side meets the kerb in a city turn and the slide along it sets the heading to "
-    "the kerb's direction in one frame (23 to 90 degrees, undoing the turn or spinning the bus "
-    "round): it goes off the route and then meets a traffic car held by it nose to nose";
+    "the kerb's direction in one frame (up to 60 degrees, undoing the turn): it goes off the "
+    "route and then meets a traffic car held by it nose to nose";
 
 const std::vector<KnownFault>& knownFaults() {
     static const std::vector<KnownFault> faults = {
-        {true, 2, kSnapped}, {true, 3, kRightTurn}, {true, 4, kSnapped},
-        {true, 6, kHeldNoseToNose}, {true, 7, kSnapped}, {true, 9, kSnapped},
+        {true, 4, kSnapped}, {true, 6, kHeldNoseToNose}, {true, 7, kSnapped}, {true, 9, kSnapped},
     };
     return faults;
 }
