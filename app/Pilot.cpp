@@ -11,6 +11,7 @@
 #include "platform/kits/VehicleController.h"
 #include "platform/kits/VehicleKit.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Shapes.h"
@@ -19,9 +20,6 @@ namespace bd {
 
 namespace {
 
-// A bus's size as its solid box has it: half its length and width.
-constexpr float kHalfLength = 6.0f;
-constexpr float kHalfWidth = 1.3f;
 // The decelerations a driver plans with: comfortable for bends and the end of the way,
 // firmer for a car ahead. The brake key itself gives full braking (6 m/s²), in bursts.
 constexpr float kPlannedBraking = 1.5f;
@@ -79,6 +77,12 @@ std::string metres(float m) {
 
 Pilot::Pilot(Engine& engine, VehicleController& bus, std::vector<Vec3> way, float kmh)
     : engine_(engine), bus_(bus), way_(std::move(way)), kmh_(kmh) {
+    // The bus's size as its solid box (the one it meets things with) has it.
+    for (const BoxCollider* box : bus.object().getComponents<BoxCollider>()) {
+        if (box->isTrigger) continue;
+        halfWidth_ = std::fabs(box->size.x) / 2;
+        halfLength_ = std::fabs(box->size.z) / 2;
+    }
     if (way_.empty()) way_.push_back(bus.object().position());
     at_.push_back(0);
     for (std::size_t i = 1; i < way_.size(); ++i)
@@ -164,14 +168,14 @@ float Pilot::obstacleGap(Vec3 forward) {
         box.axes[2] = along;
         box.axes[0] = Vec3{along.z, 0, -along.x};
         box.axes[1] = {0, 1, 0};
-        box.half[0] = kHalfWidth + 0.2f, box.half[1] = 1.5f, box.half[2] = halfLength;
+        box.half[0] = halfWidth_ + 0.2f, box.half[1] = 1.5f, box.half[2] = halfLength;
         for (const VehicleObstacles* s : sources) s->overlapping(box, found);
     };
-    look(p + forward * (kHalfLength + 2.5f), forward, 2.5f);
+    look(p + forward * (halfLength_ + 2.5f), forward, 2.5f);
     // Creeping past a car that has stood in its way too long: only what is right before the
     // nose counts (the kit's cars are walls to the bus all the same).
     if (waitedFor_ < kWaitBeforeCreep) {
-        for (float s = along_ + kHalfLength; s < along_ + kHalfLength + reach && s < length_ + 4; s += 4)
+        for (float s = along_ + halfLength_; s < along_ + halfLength_ + reach && s < length_ + 4; s += 4)
             look(pointAt(s + 2), directionAt(s + 2), 2.0f);
     }
     float gap = 1e9f;
@@ -179,8 +183,8 @@ float Pilot::obstacleGap(Vec3 forward) {
     for (const VehicleObstacle& o : found) {
         float depth = 0;  // the car's half extent along the bus's heading
         for (int a = 0; a < 3; ++a) depth += std::fabs(Vec3::dot(o.box.axes[a], forward)) * o.box.half[a];
-        const float ahead = Vec3::dot(o.box.center - p, forward) - kHalfLength - depth;
-        if (ahead > -kHalfLength && std::max(0.0f, ahead) < gap) {
+        const float ahead = Vec3::dot(o.box.center - p, forward) - halfLength_ - depth;
+        if (ahead > -halfLength_ && std::max(0.0f, ahead) < gap) {
             gap = std::max(0.0f, ahead);
             nearestCar_ = o.id;
         }
@@ -198,7 +202,7 @@ std::string Pilot::solidAhead(Vec3 forward) const {
         box.axes[2] = forward;
         box.axes[0] = Vec3{forward.z, 0, -forward.x};
         box.axes[1] = {0, 1, 0};
-        box.half[0] = kHalfWidth, box.half[1] = 1.35f, box.half[2] = kHalfLength;
+        box.half[0] = halfWidth_, box.half[1] = 1.35f, box.half[2] = halfLength_;
         return box;
     };
     const Vec3 p = bus_.object().position();
@@ -255,7 +259,7 @@ float Pilot::tapSteer(float wanted) const {
 bool Pilot::touchingCar() {
     const SceneObject& bus = bus_.object();
     const WorldBox box = makeWorldBox(bus.position() + Vec3{0, 1.5f, 0}, bus.rotation(), {},
-                                      {2 * kHalfWidth + 1, 3, 2 * kHalfLength + 1});
+                                      {2 * halfWidth_ + 1, 3, 2 * halfLength_ + 1});
     std::vector<VehicleObstacle> found;
     for (const VehicleObstacles* s : engine_.service<VehicleKit>().obstacles()) s->overlapping(box, found);
     if (found.empty()) return false;

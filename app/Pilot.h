@@ -67,6 +67,7 @@ class Pilot {
     VehicleController& bus_;
     std::vector<Vec3> way_;
     std::vector<float> at_;  // metres along the way at each point
+    float halfLength_ = 0, halfWidth_ = 0;  // of the bus's solid box
     float length_ = 0;
     float kmh_;
     float along_ = 0;  // the bus's place on its way

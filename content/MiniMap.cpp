@@ -112,13 +112,12 @@ void MiniMap::paint(float centreX, float centreZ) {
     }
     for (std::size_t i = 0; i + 1 < row.route.size(); ++i)
         paintLine(*texture, row.route[i], row.route[i + 1], 3, {1, 0.85f, 0.2f, 1}, to);
-    if (!row.route.empty()) {
-        // Beyond the part shown, the stop sits on the edge the way it lies.
-        const auto [x, y] = to(row.route.back());
-        static constexpr float kInset = 5;
-        const auto inside = [](float v) { return std::clamp(v, kInset, kPixelsF - 1 - kInset); };
-        paintDot(*texture, inside(x), inside(y), 9, Texture::toRgb({0.9f, 0.2f, 0.2f, 1}));
-    }
+    // Beyond the part shown, the stop sits on the edge the way it lies (a route is never
+    // empty here: the map is not painted without one).
+    const auto [x, y] = to(row.route.back());
+    static constexpr float kInset = 5;
+    const auto inside = [](float v) { return std::clamp(v, kInset, kPixelsF - 1 - kInset); };
+    paintDot(*texture, inside(x), inside(y), 9, Texture::toRgb({0.9f, 0.2f, 0.2f, 1}));
     view->texture = texture;
 }
 
