@@ -127,11 +127,17 @@ void buildCityWorld(SceneObject& world, const RoadNetwork& net, const WorldPlan&
         const Vec3 dir = (lane.to - lane.from).normalized();
         const Vec3 right = rightOf(dir);
         const bool alongZ = std::fabs(dir.x) < 0.01f;
-        // Pavements along Z run through the corners; those along X stop short of them.
-        const float trimFrom = !alongZ && lane.fromJunction >= 0 ? pav : 0;
-        const float trimTo = !alongZ && lane.toJunction >= 0 ? pav : 0;
-        Vec3 kerbFrom = lane.from + right * (lane.width / 2) + dir * trimFrom;
-        Vec3 kerbTo = lane.to + right * (lane.width / 2) - dir * trimTo;
+        // Pavements along Z run through square corners; those along X stop short of them.
+        // Both stop where a block's corner is cut.
+        auto trim = [&](Vec3 kerbEnd, int junction) {
+            if (junction < 0) return 0.0f;
+            for (const WorldPlan::CornerCut& cut : plan.cornerCuts)
+                if (Vec3::distance(cut.corner, kerbEnd) < 0.5f) return std::max(cut.size, alongZ ? 0 : pav);
+            return alongZ ? 0 : pav;
+        };
+        const Vec3 kerbStart = lane.from + right * (lane.width / 2), kerbEnd = lane.to + right * (lane.width / 2);
+        Vec3 kerbFrom = kerbStart + dir * trim(kerbStart, lane.fromJunction);
+        Vec3 kerbTo = kerbEnd - dir * trim(kerbEnd, lane.toJunction);
         // A pavement along Z beside the depot begins behind its forecourt.
         const float pavementX = kerbFrom.x + right.x * pav / 2;
         if (alongZ && std::fabs(pavementX - (net.depotMin.x + net.depotMax.x) / 2) <
@@ -154,6 +160,17 @@ void buildCityWorld(SceneObject& world, const RoadNetwork& net, const WorldPlan&
             addBand(markings, "CentreLine", centre + dir * s, centre + dir * (s + 3.5f), 0.15f,
                     0.01f, kRoadTop + 0.006f, p.marking);
         }
+    }
+    // The cut corners: asphalt out to the slanted kerb, the pavement behind it.
+    for (const WorldPlan::CornerCut& cut : plan.cornerCuts) {
+        const Vec3 a = cut.alongX(), b = cut.alongZ();
+        const Vec3 in = cut.into.normalized();
+        const float depth = cut.size / std::sqrt(2.0f);
+        addBand(streets, "Street", a - in * (depth / 2), b - in * (depth / 2), depth, 0.04f, kRoadTop, p.asphalt);
+        addBand(pavements, "Pavement", a + in * (depth / 2), b + in * (depth / 2), depth,
+                kPavementHeight, kPavementHeight, p.pavement);
+        addBand(pavements, "Kerb", a + in * 0.12f, b + in * 0.12f, 0.25f, kPavementHeight + 0.03f,
+                kPavementHeight + 0.03f, p.kerb);
     }
     for (const TrafficLightPlace& light : net.lights) {
         const Lane& lane = net.lanes[static_cast<std::size_t>(light.lane)];

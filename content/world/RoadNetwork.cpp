@@ -93,8 +93,8 @@ void addLights(RoadNetwork& net) {
             const Vec3 dir = (lane.to - lane.from).normalized();
             TrafficLightPlace light;
             light.stopLine = lane.to;
-            // On the pavement's corner, a little before the line, clear of the crossing street.
-            light.position = lane.to - dir * 1.5f + rightOf(dir) * (lane.width / 2 + 1.2f);
+            // On the pavement a little before the line, behind the block's cut corner.
+            light.position = lane.to - dir * (road::kCornerCut + 1.0f) + rightOf(dir) * (lane.width / 2 + 1.2f);
             light.yaw = std::atan2(-dir.x, -dir.z) * kDegreesPerRadian;
             light.lane = laneId;
             light.junction = static_cast<int>(j);

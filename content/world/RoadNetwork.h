@@ -35,6 +35,11 @@ inline constexpr float kForecourtDepth = 45.0f;
 // street glances off the kerb into it.
 inline constexpr float kMouthSlant = 10.0f;
 inline constexpr float kMouthSlantAlong = 20.0f;
+// A block's corners at a junction are cut on the slant, this far along each kerb (more
+// than a pavement's width), so that a bus turning on full lock from lane to lane clears
+// them: its inner side sweeps about 3.3 m inside a square corner.
+inline constexpr float kCornerCut = 6.0f;
+static_assert(kCornerCut >= kPavementWidth, "a cut corner takes the pavement's corner with it");
 }  // namespace road
 
 // One street: a straight centre line with a carriageway of `halfWidth` on each side.

@@ -129,14 +129,32 @@ void addBlockCores(const RoadNetwork& net, const std::vector<KeepClear>& zones, 
 }
 
 // A solid box with one long side from `a` to `b` on the ground plan, `thick` deep towards
-// `inside`, and the kerb drawn along that side.
-void addSlantedSolid(Vec3 a, Vec3 b, Vec3 inside, float thick, WorldPlan& plan) {
+// `inside`.
+Placed slantedBox(Vec3 a, Vec3 b, Vec3 inside, float thick) {
     const Vec3 along = (b - a).normalized();
     Vec3 in{-along.z, 0, along.x};
     if (Vec3::dot(in, inside - a) < 0) in = in * -1.0f;
-    const float length = Vec3::distance(a, b);
-    plan.blocks.push_back({(a + b) * 0.5f + in * (thick / 2), yawOf(along), {thick, kSolidKerb, length}, 0});
-    plan.kerbs.push_back({(a + b) * 0.5f, yawOf(along), {0.25f, 0.18f, length}, 0});
+    return {(a + b) * 0.5f + in * (thick / 2), yawOf(along), {thick, kSolidKerb, Vec3::distance(a, b)}, 0};
+}
+
+// The same, with the kerb drawn along that side at ground level.
+void addSlantedSolid(Vec3 a, Vec3 b, Vec3 inside, float thick, WorldPlan& plan) {
+    plan.blocks.push_back(slantedBox(a, b, inside, thick));
+    plan.kerbs.push_back({(a + b) * 0.5f, yawOf(b - a), {0.25f, 0.18f, Vec3::distance(a, b)}, 0});
+}
+
+// The strip of a block along its kerb at z = `kerbZ`, `cut` deep, from x0 to x1, with both
+// its corners at junctions cut on the slant; the block lies towards `intoZ` (+1 or -1).
+void addCutEdge(float x0, float x1, float kerbZ, float intoZ, float cut, WorldPlan& plan) {
+    const float za = std::min(kerbZ, kerbZ + intoZ * cut), zb = std::max(kerbZ, kerbZ + intoZ * cut);
+    plan.blocks.push_back({{(x0 + x1) / 2, 0, (za + zb) / 2}, 0, {x1 - x0 - 2 * cut, kSolidKerb, cut}, 0});
+    // Deep enough to fill the square behind the slant.
+    const float thick = cut / std::sqrt(2.0f) + 0.2f;
+    for (const float intoX : {1.0f, -1.0f}) {
+        const WorldPlan::CornerCut c{{intoX > 0 ? x0 : x1, 0, kerbZ}, {intoX, 0, intoZ}, cut};
+        plan.blocks.push_back(slantedBox(c.alongX(), c.alongZ(), c.corner + c.into * cut, thick));
+        plan.cornerCuts.push_back(c);
+    }
 }
 
 // A block's solid from kerb to kerb. Where the block lies beside the depot, that part begins
@@ -223,7 +241,21 @@ void cityBlocks(const RoadNetwork& net, const std::vector<KeepClear>& zones, Wor
             // The southern edge has no street: the depot and open ground lie there.
             const float kz0 = k == 0 ? zs[k] : zs[k] + road::kLaneWidth;
             const float kz1 = zs[k + 1] - road::kLaneWidth;
-            if (kx1 - kx0 > 1 && kz1 - kz0 > 1) addBlockSolid(net, kx0, kx1, kz0, kz1, k == 0, plan);
+            if (kx1 - kx0 > 1 && kz1 - kz0 > 1) {
+                // Its corners at junctions are cut: every street along X has junctions at
+                // both ends of a block, and the southern edge has none.
+                const float cut = std::min(road::kCornerCut, std::min(kx1 - kx0, kz1 - kz0) / 2 - 0.6f);
+                float south = kz0, north = kz1;
+                if (cut > 1) {
+                    addCutEdge(kx0, kx1, kz1, -1, cut, plan);
+                    north -= cut;
+                    if (k > 0) {
+                        addCutEdge(kx0, kx1, kz0, 1, cut, plan);
+                        south += cut;
+                    }
+                }
+                addBlockSolid(net, kx0, kx1, south, north, k == 0, plan);
+            }
             const float az = zs[k] + (k == 0 ? 8.0f : setback), bz = zs[k + 1] - setback;
             const float w = bx - ax, d = bz - az;
             if (w < 10 || d < 10) continue;

@@ -74,6 +74,16 @@ struct WorldPlan {
     std::vector<Placed> kerbs;
     // City: the forecourt's paving beyond the depot's box, under the slanted corners.
     std::vector<Placed> paving;
+    // City: a block's corner at a junction, cut on the slant (its solid, kerb and
+    // pavement): `corner` is where the two kerbs would meet, the block lies towards
+    // `into` (x and z each +1 or -1), and the cut reaches `size` metres along each kerb.
+    struct CornerCut {
+        Vec3 corner, into;
+        float size = 0;
+        Vec3 alongX() const { return corner + Vec3{into.x * size, 0, 0}; }
+        Vec3 alongZ() const { return corner + Vec3{0, 0, into.z * size}; }
+    };
+    std::vector<CornerCut> cornerCuts;
     Terrain terrain;            // off-road only
 };
 

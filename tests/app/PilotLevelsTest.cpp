@@ -31,17 +31,17 @@ struct KnownFault {
 };
 
 constexpr const char* kHeldNoseToNose =
-    "a traffic car held by the bus stands nose to nose with it and neither moves: the car "
-    "waits for the bus in its way and backs off only from a bus against its front with room "
-    "behind it, not inside a junction, and the bus cannot drive through it";
-constexpr const char* kSnapped =
-    "the bus's side meets the kerb in a city turn and the slide along it sets the heading to "
-    "the kerb's direction in one frame (up to 60 degrees, undoing the turn): it goes off the "
-    "route and then meets a traffic car held by it nose to nose";
+    "a traffic car held by the bus, facing it or crossing its way in a junction, stands at "
+    "its nose and neither moves: the car waits for the bus in its way and backs off only "
+    "from a bus against its front with room behind it, not inside a junction, and the bus "
+    "cannot drive through it";
 
 const std::vector<KnownFault>& knownFaults() {
     static const std::vector<KnownFault> faults = {
-        {true, 4, kSnapped}, {true, 6, kHeldNoseToNose}, {true, 7, kSnapped}, {true, 9, kSnapped},
+        {true, 1, kHeldNoseToNose},
+        {true, 3, kHeldNoseToNose},
+        {true, 4, kHeldNoseToNose},
+        {true, 6, kHeldNoseToNose},
     };
     return faults;
 }

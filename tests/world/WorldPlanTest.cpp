@@ -9,6 +9,7 @@
 #include "content/RouteGeometry.h"
 #include "content/world/RoadNetwork.h"
 #include "content/world/WorldPlan.h"
+#include "platform/kits/DriveModel.h"
 #include "platform/kits/TrafficSystem.h"
 
 namespace bd::test {
@@ -212,6 +213,43 @@ TEST(CityWorld, BlockSolidsHoldWhatStandsOnThePavementsAndKeepOffTheRoute) {
             for (float s = 0; s <= road.length(); s += 1)
                 ASSERT_GT(distanceToFootprint(b, road.at(s).position), kBusHalfWidth) << l.row.name;
         }
+    }
+}
+
+// A bus turns right from the right-hand lane into the crossing street's right-hand lane on
+// full lock: about its rear axle, on a circle that meets both lanes' centre lines. The inner
+// side of that sweep passes every block's corner at a junction, clear of its solid.
+TEST(CityWorld, ABusTurningRightOnFullLockFromLaneToLaneClearsEveryJunctionsCorner) {
+    const DriveSpec bus;
+    const float axle = bus.wheelbase / std::tan(bus.steerLockAtRest / kDegreesPerRadian);
+    const float inner = axle - kBusHalfWidth, lane = road::kLaneWidth / 2;
+    for (const Level& l : cityLevels()) {
+        auto distanceToBlocks = [&](Vec3 p) {
+            float best = 1e9f;
+            for (const Placed& b : l.plan.blocks) best = std::min(best, distanceToFootprint(b, p));
+            return best;
+        };
+        int corners = 0;
+        for (const Junction& j : l.net.junctions) {
+            for (const float sx : {-1.0f, 1.0f}) {
+                for (const float sz : {-1.0f, 1.0f}) {
+                    const Vec3 in{sx, 0, sz};
+                    const Vec3 corner = j.centre + in * j.halfSize;
+                    // Only where a block stands behind the corner.
+                    if (distanceToBlocks(corner + in * 8.0f) > 0) continue;
+                    ++corners;
+                    const Vec3 turn = corner + in * (axle - lane);
+                    for (float deg = 0; deg <= 90; deg += 5) {
+                        const float a = deg / kDegreesPerRadian;
+                        const Vec3 side = turn - Vec3{sx * std::cos(a), 0, sz * std::sin(a)} * inner;
+                        EXPECT_GT(distanceToBlocks(side), 0.3f)
+                            << l.row.name << " at the corner " << corner.x << ", " << corner.z << ", "
+                            << deg << " degrees into the turn";
+                    }
+                }
+            }
+        }
+        EXPECT_GT(corners, 0) << l.row.name;
     }
 }
 
