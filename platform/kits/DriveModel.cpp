@@ -72,6 +72,18 @@ float steerTarget(const DriveSpec& spec, float input, float speed, float sensiti
     return shaped * steerLock(spec, std::fabs(speed));
 }
 
+float followSteering(float held, float input, float sensitivity, float dt) {
+    const float target = std::isfinite(input) ? std::clamp(input, -1.0f, 1.0f) : 0.0f;
+    const float from = std::isfinite(held) ? std::clamp(held, -1.0f, 1.0f) : 0.0f;
+    if (!(dt > 0)) return from;
+    const float s = std::clamp(std::isfinite(sensitivity) ? sensitivity : 0.4f, 0.1f, 1.0f);
+    const float toFull = 1.2f + (0.25f - 1.2f) * (s - 0.1f) / 0.9f;  // seconds
+    // Out from the centre at the sensitivity's pace; back towards it (or across it) faster.
+    const bool outwards = target * from >= 0 && std::fabs(target) > std::fabs(from);
+    const float step = dt / toFull * (outwards ? 1.0f : 3.0f);
+    return std::clamp(target, from - step, from + step);
+}
+
 float yawRate(const DriveSpec& spec, float speed, float wheelAngle) {
     if (!(spec.wheelbase > 0)) return 0;
     return speed / spec.wheelbase * std::tan(wheelAngle / kDegreesPerRadian) * kDegreesPerRadian;

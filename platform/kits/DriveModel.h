@@ -46,6 +46,12 @@ float steerLock(const DriveSpec& spec, float speed);
 // input always reaches full lock.
 float steerTarget(const DriveSpec& spec, float input, float speed, float sensitivity);
 
+// The player's steering a step later, turned from `held` towards `input` (-1 to 1): keys
+// give all or nothing, so the steering comes in at a pace the sensitivity (0.1 to 1) sets,
+// full in 1.2 s at the gentlest and 0.25 s at the quickest, and goes back towards the
+// centre three times as fast. A tap turns the wheel a little, a held key to full lock.
+float followSteering(float held, float input, float sensitivity, float dt);
+
 // Yaw rate (degrees per second) of a vehicle at this speed with its front wheels at this
 // angle: v / wheelbase * tan(angle).
 float yawRate(const DriveSpec& spec, float speed, float wheelAngle);

@@ -153,7 +153,7 @@ void VehicleController::onUpdate() {
 // A route drive holds its speed exactly (a speed camera compares it with its limit); only
 // the brakes slow it.
 void VehicleController::stepRoute(float dt, Body* body) {
-    const Controls controls = gatherControls();
+    const Controls controls = gatherControls(dt);
     const float braking = controls.pedals.brake * handling.brakeDeceleration +
                           controls.pedals.handbrake * handling.handbrakeDeceleration;
     if (braking > 0) {

@@ -69,6 +69,8 @@ class VehicleController : public Behaviour {
     // Metres per second along the heading, negative while reversing.
     float signedSpeed() const { return speed_; }
     bool inReverse() const { return reverse_; }
+    // The player's steering as it has come in (-1 to 1), for the on-screen wheel.
+    float playerSteering() const { return playerSteer_; }
     float wheelAngle() const { return wheelAngle_; }
     float roll() const { return roll_; }
     // Whether the last step was cut short by a solid collider in the way.
@@ -100,7 +102,7 @@ class VehicleController : public Behaviour {
     void setSpeedMs(float metresPerSecond);
     void setSpeedKmh(float kmh);
     void readBackSpeed(const Body* body);
-    Controls gatherControls();
+    Controls gatherControls(float dt);
     void stepRoute(float dt, Body* body);
     void driveFree(float dt, Body* body);
     void chooseGear(const Controls& controls, float dt);
@@ -126,6 +128,7 @@ class VehicleController : public Behaviour {
     float standingBraked_ = 0;  // seconds stood still with the brake held
     bool reverseArmed_ = false;
     float wheelAngle_ = 0;
+    float playerSteer_ = 0;  // the player's steering, as followSteering brings it in
     float roll_ = 0;
     float pitch_ = 0;
     float slopeSine_ = 0;

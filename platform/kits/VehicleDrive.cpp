@@ -51,8 +51,9 @@ float approach(float from, float to, float rate, float dt) {
 }  // namespace
 
 // The fields (set by the game or a test) and, for the active player vehicle, the player's
-// driving controls: whichever asks for more.
-VehicleController::Controls VehicleController::gatherControls() {
+// driving controls: whichever asks for more. The player's steering comes in as a driver
+// turns a wheel (followSteering), not at once.
+VehicleController::Controls VehicleController::gatherControls(float dt) {
     Controls c;
     c.pedals = {unit(throttleInput), unit(brakeInput), unit(handbrakeInput)};
     c.steer = std::isfinite(steerInput) ? std::clamp(steerInput, -1.0f, 1.0f) : 0.0f;
@@ -62,7 +63,8 @@ VehicleController::Controls VehicleController::gatherControls() {
         c.pedals.throttle = std::max(c.pedals.throttle, unit(in.throttle));
         c.pedals.brake = std::max(c.pedals.brake, unit(in.brake));
         c.pedals.handbrake = std::max(c.pedals.handbrake, unit(in.handbrake));
-        if (c.steer == 0 && std::isfinite(in.steer)) c.steer = std::clamp(in.steer, -1.0f, 1.0f);
+        playerSteer_ = followSteering(playerSteer_, in.steer, kit.steeringSensitivity(), dt);
+        if (c.steer == 0) c.steer = playerSteer_;
     }
     return c;
 }
@@ -93,7 +95,7 @@ void VehicleController::chooseGear(const Controls& controls, float dt) {
 }
 
 void VehicleController::driveFree(float dt, Body* body) {
-    const Controls controls = gatherControls();
+    const Controls controls = gatherControls(dt);
     const bool anyPedal = controls.pedals.throttle > 0 || controls.pedals.brake > 0 ||
                           controls.pedals.handbrake > 0;
     // A standing vehicle with nothing pressed sleeps: no ground probes, no physics.

@@ -15,6 +15,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/kits/VehicleController.h"
+#include "platform/kits/VehicleKit.h"
 #include "platform/media/Texture.h"
 #include "platform/sdk/FullScreenAd.h"
 #include "platform/sdk/MobileAds.h"
@@ -301,14 +303,15 @@ void InterfacePainter::Impl::drawWidget(const InterfaceLayout::Placed& p) {
             // A widget turned about the screen's normal (the spin wheel) is turned by the
             // layout; the driving controls turn their picture alone.
             float angle = 0;
+            const VehicleKit* vehicles = engine.findService<VehicleKit>();
+            const VehicleController* bus = vehicles ? vehicles->activePlayerVehicle() : nullptr;
+            const float steering = bus ? bus->playerSteering() : engine.input().drive().steer;
             // The wheel shows the steering the bus is given, whether by this wheel, the
-            // keys or a pad; while dragged it follows the pointer.
+            // keys or a pad, as it comes in; while dragged it follows the pointer.
             if (touch && touch->role == TouchControl::Role::SteeringWheel)
-                angle = input.heldControl() == &o
-                            ? input.wheelAngle()
-                            : -engine.input().drive().steer * InterfaceInput::kWheelLock;
-            if (touch && touch->role == TouchControl::Role::Tilt)
-                angle = -engine.input().drive().steer * 0.5f;
+                angle = input.heldControl() == &o ? input.wheelAngle()
+                                                  : -steering * InterfaceInput::kWheelLock;
+            if (touch && touch->role == TouchControl::Role::Tilt) angle = -steering * 0.5f;
             // Sprites keep their shape inside their place; a captioned button keeps a band
             // at the bottom for its caption.
             UiRect box = r;

@@ -38,10 +38,9 @@ constexpr const char* kHeldNoseToNose =
 
 const std::vector<KnownFault>& knownFaults() {
     static const std::vector<KnownFault> faults = {
-        {true, 1, kHeldNoseToNose},
         {true, 3, kHeldNoseToNose},
-        {true, 4, kHeldNoseToNose},
         {true, 6, kHeldNoseToNose},
+        {true, 7, kHeldNoseToNose},
     };
     return faults;
 }

@@ -99,6 +99,35 @@ TEST(DriveModel, SteeringInputIsShapedBySensitivityAndFullInputIsFullLock) {
     EXPECT_FLOAT_EQ(steerTarget(spec, 3, 0, 0.5f), lock);
 }
 
+// A key held for `seconds` from `held`, then what the steering has come to.
+float holdKey(float held, float key, float sensitivity, float seconds) {
+    for (float t = 0; t < seconds - kDt / 2; t += kDt) held = followSteering(held, key, sensitivity, kDt);
+    return held;
+}
+
+TEST(DriveModel, KeysBringTheSteeringInAtTheSensitivitysPaceAndLetItGoFaster) {
+    struct Case {
+        const char* what;
+        float from, key, sensitivity, seconds, low, high;
+    };
+    const Case cases[] = {
+        {"a tap, at the default", 0, 1, 0.35f, 0.2f, 0.15f, 0.25f},
+        {"held, at the default: full within a second", 0, 1, 0.35f, 1.0f, 1, 1},
+        {"a tap, at the gentlest", 0, -1, 0.1f, 0.2f, -0.2f, -0.14f},
+        {"a tap, at the quickest: near full", 0, 1, 1.0f, 0.2f, 0.75f, 0.85f},
+        {"let go from full: back in a third of the time", 1, 0, 0.35f, 0.33f, 0, 0.05f},
+        {"the other key from full: across the centre fast", 1, -1, 0.35f, 0.33f, -0.05f, 0.05f},
+        {"a stray value is clamped", 0, 5, 1.0f, 1.0f, 1, 1},
+        {"no value lets go", 0.5f, NAN, 0.35f, 1.0f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const float got = holdKey(c.from, c.key, c.sensitivity, c.seconds);
+        EXPECT_GE(got, c.low) << c.what;
+        EXPECT_LE(got, c.high) << c.what;
+    }
+    EXPECT_EQ(followSteering(0.3f, 1, 0.35f, 0), 0.3f) << "no time, no change";
+}
+
 TEST(DriveModel, TheBodyLeansOutOfTheTurnWithinItsLimit) {
     const DriveSpec spec;
     EXPECT_EQ(bodyRoll(spec, 0, 30), 0);

@@ -429,6 +429,27 @@ TEST_F(VehicleDriveTest, ThePlayersControlsDriveTheActiveBus) {
     EXPECT_GT(bus->currentSpeed(), 15);
 }
 
+// The arrow keys give all or nothing: a tap turns the wheels a little, a held key to full
+// lock, at the pace the steering setting gives.
+TEST_F(VehicleDriveTest, AnArrowKeyTappedTurnsTheWheelsALittleAndHeldToFullLock) {
+    load();
+    const float lock = steerLock(bus->handling, 0);
+    engine.input().setDrive({0, 0, 0, 1, false});
+    host.runSeconds(0.2);
+    EXPECT_GT(bus->wheelAngle(), 0);
+    EXPECT_LT(bus->wheelAngle(), 0.2f * lock) << "a tap at the gentle default";
+    host.runSeconds(1.5);
+    EXPECT_NEAR(bus->wheelAngle(), lock, 0.1f) << "held";
+    engine.input().setDrive({0.3f, 0, 0, 0, false});
+    host.runSeconds(1.5);
+    EXPECT_NEAR(bus->wheelAngle(), 0, 0.1f) << "let go, pulling away";
+    bus->setSpeed(0);
+    engine.service<VehicleKit>().setSteeringSensitivity(1);
+    engine.input().setDrive({0, 0, 0, 1, false});
+    host.runSeconds(0.2);
+    EXPECT_GT(bus->wheelAngle(), 0.2f * lock) << "a tap at the quickest setting";
+}
+
 TEST_F(VehicleDriveTest, AStandingBusWithNothingPressedSleeps) {
     load();
     bus->setSpeed(10);
