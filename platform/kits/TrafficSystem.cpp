@@ -256,26 +256,126 @@ TrafficSystem::Ahead TrafficSystem::carAhead(std::size_t index) const {
     return {toEnd + into - kCarLength, leader.speed};
 }
 
-// The player's bus, when it stands in the car's way ahead: in or across its lane.
-TrafficSystem::Ahead TrafficSystem::busAhead(const Car& car) const {
-    if (!haveBus_) return {kFree, 0};
-    const Vec3 dir = headingOf(car);
+namespace {
+// Whether two boxes on the ground plan overlap: their centres, facings (flat, unit), half
+// lengths and half widths.
+bool rectsOverlap(Vec3 c1, Vec3 f1, float halfLength1, float halfWidth1, Vec3 c2, Vec3 f2,
+                  float halfLength2, float halfWidth2) {
+    const Vec3 r1{f1.z, 0, -f1.x}, r2{f2.z, 0, -f2.x};
+    const Vec3 d = c2 - c1;
+    for (const Vec3 axis : {f1, r1, f2, r2}) {
+        const float reach = halfLength1 * std::fabs(Vec3::dot(f1, axis)) +
+                            halfWidth1 * std::fabs(Vec3::dot(r1, axis)) +
+                            halfLength2 * std::fabs(Vec3::dot(f2, axis)) +
+                            halfWidth2 * std::fabs(Vec3::dot(r2, axis));
+        if (std::fabs(Vec3::dot(d, axis)) > reach) return false;
+    }
+    return true;
+}
+// The bus counts as in a car's way this far beside the car's own width.
+constexpr float kBusMargin = 0.3f;
+// Metres between the places looked at along a way across a junction. A car may go only as
+// far as the last place clear of the bus, so a coarser step is only more careful.
+constexpr float kCrossingStep = 1.0f;
+}  // namespace
+
+// The bus met `gap` metres ahead where the car's way runs along `dir`: the room a driver
+// leaves it by the way it faces, and its speed along the car's way.
+TrafficSystem::Ahead TrafficSystem::busAt(float gap, Vec3 dir) const {
+    const float facing = Vec3::dot(flat(busForward_), dir);
+    const float room = facing < -0.5f  ? kRoomForOncomingBus
+                       : facing > 0.5f ? kRoomBehindBus
+                                       : kRoomForCrossingBus;
+    return {std::max(gap - room, 0.0f), std::max(0.0f, Vec3::dot(busVelocity_, dir))};
+}
+
+// The bus on a straight stretch of a car's way, from `from` along `dir` for `length` metres
+// of its centre's travel: the metres its front can go before it meets the bus (the bus's box
+// seen along the stretch, the car's a little wider). On the stretch the car stands on
+// (`first`), a bus beside or behind it is not in its way.
+TrafficSystem::Ahead TrafficSystem::busOnStretch(Vec3 from, Vec3 dir, float length,
+                                                 bool first) const {
     const Vec3 side{dir.z, 0, -dir.x};
-    const Vec3 rel = flat(busAt_ - pointOf(car));
+    const Vec3 rel = flat(busAt_ - from);
     const float along = Vec3::dot(rel, dir);
-    if (along < -kBusHalfLength || along > kLookAhead) return {kFree, 0};
     const Vec3 f = flat(busForward_);
     const Vec3 r{f.z, 0, -f.x};
     const float halfAlong =
         kBusHalfLength * std::fabs(Vec3::dot(f, dir)) + kBusHalfWidth * std::fabs(Vec3::dot(r, dir));
+    if (along + halfAlong < -kCarLength * 0.5f || along - halfAlong > length + kCarLength * 0.5f)
+        return {kFree, 0};
     const float halfSide = kBusHalfLength * std::fabs(Vec3::dot(f, side)) +
                            kBusHalfWidth * std::fabs(Vec3::dot(r, side));
-    if (std::fabs(Vec3::dot(rel, side)) > halfSide + kCarWidth * 0.5f + 0.3f) return {kFree, 0};
+    if (std::fabs(Vec3::dot(rel, side)) > halfSide + kCarWidth * 0.5f + kBusMargin) return {kFree, 0};
     const float gap = along - halfAlong - kCarLength * 0.5f;
-    if (along < 0 && gap < 0) return {kFree, 0};  // the bus is beside or behind it
-    // A bus coming the wrong way is given room to pull over to its own side.
-    const float room = Vec3::dot(f, dir) < -0.5f ? kRoomForOncomingBus : 0.0f;
-    return {std::max(gap - room, 0.0f), std::max(0.0f, Vec3::dot(busVelocity_, dir))};
+    if (first && along < 0 && gap < 0) return {kFree, 0};  // the bus is beside or behind it
+    return {std::max(gap, 0.0f), 0};
+}
+
+// The bus on a way across a junction, from `from` metres along it to its end: the car's box
+// moved along the curve a metre at a time. Only a bus near the curve (within reach of the
+// triangle of its ends and corner, which holds it) is looked for on it.
+TrafficSystem::Ahead TrafficSystem::busOnCrossing(int way, float from) const {
+    const JunctionMove& m = junctions_.move(way);
+    const Vec3 bus = flat(busAt_);
+    const Vec3 middle = flat(m.start + m.control + m.end) * (1.0f / 3);
+    const float spread = std::max({Vec3::distance(middle, flat(m.start)), Vec3::distance(middle, flat(m.control)),
+                                   Vec3::distance(middle, flat(m.end))});
+    if (Vec3::distance(middle, bus) > spread + kBusHalfLength + kBusHalfWidth + kCarLength * 0.5f +
+                                          kCarWidth * 0.5f + kBusMargin)
+        return {kFree, 0};
+    const Vec3 f = unitOr(flat(busForward_), {0, 0, 1});
+    for (float p = std::max(from, 0.0f);; p = std::min(p + kCrossingStep, m.length)) {
+        const Vec3 at = flat(junctions_.pointAt(way, p));
+        const Vec3 heading = unitOr(flat(junctions_.headingAt(way, p)), {0, 0, 1});
+        if (rectsOverlap(at, heading, kCarLength * 0.5f, kCarWidth * 0.5f + kBusMargin, bus, f,
+                         kBusHalfLength, kBusHalfWidth)) {
+            // Where the car stands now, a bus against its back or side is not in its way.
+            if (p > from || Vec3::dot(bus - at, heading) > 0)
+                return {std::max(0.0f, p - from - kCrossingStep), 0};
+        }
+        if (p >= m.length) break;
+    }
+    return {kFree, 0};
+}
+
+// The player's bus, when it stands in the car's way ahead: in or across its lane, on its way
+// across the junction at the lane's end (on the curve it takes, not straight on) or on the
+// lane beyond.
+TrafficSystem::Ahead TrafficSystem::busAhead(const Car& car) const {
+    if (!haveBus_) return {kFree, 0};
+    const Vec3 here = pointOf(car);
+    if (Vec3::distance(flat(here), flat(busAt_)) > kLookAhead + kBusHalfLength + kCarLength)
+        return {kFree, 0};
+    const TrafficLane& lane = network.lanes[static_cast<std::size_t>(car.lane)];
+    const Vec3 laneDir = unitOr(flat(lane.to - lane.from), {0, 0, 1});
+    const float laneLeft = laneLength(car.lane) - car.s;
+    const auto found = [this](float before, Ahead hit, Vec3 dir) {
+        return hit.gap < kFree ? busAt(before + hit.gap, dir) : Ahead{kFree, 0};
+    };
+    float before = 0;  // metres of its way behind the stretch looked at
+    if (car.s < 0 && junctions_.known(car.crossing)) {
+        // Crossing the junction: the rest of the way across, then the lane.
+        const float progress = junctions_.move(car.crossing).length + car.s;
+        const Ahead onCurve = busOnCrossing(car.crossing, progress);
+        if (onCurve.gap < kFree) return found(0, onCurve, headingOf(car));
+        before = -car.s;
+        return found(before, busOnStretch(flat(lane.from), laneDir, kLookAhead - before, false),
+                     laneDir);
+    }
+    const bool goesOn = laneKnown(car.nextLane) && junctions_.known(car.move);
+    const Ahead onLane = busOnStretch(here, laneDir, goesOn ? laneLeft : kLookAhead, true);
+    if (onLane.gap < kFree || !goesOn) return found(0, onLane, laneDir);
+    before = laneLeft;
+    if (before > kLookAhead) return {kFree, 0};
+    const JunctionMove& m = junctions_.move(car.move);
+    const Ahead onCurve = busOnCrossing(car.move, 0);
+    if (onCurve.gap < kFree) return found(before, onCurve, unitOr(flat(m.dirIn), laneDir));
+    before += m.length;
+    const TrafficLane& next = network.lanes[static_cast<std::size_t>(car.nextLane)];
+    const Vec3 nextDir = unitOr(flat(next.to - next.from), {0, 0, 1});
+    return found(before, busOnStretch(flat(next.from), nextDir, kLookAhead - before, false),
+                 nextDir);
 }
 
 // A red light, or an amber one the car can still stop for, is a standing leader at the
@@ -418,27 +518,46 @@ void TrafficSystem::clearToEnter(double now, float dt) {
 // has room to steer away.
 void TrafficSystem::noteHeldByBus(Car& car, float busGap, float dt) {
     const bool busStands = flat(busVelocity_).length() < 0.3f;
-    const float within = car.heldByBus > kBackOffAfter ? kBackedOffGap : kTouchingGap;
-    if (haveBus_ && busStands && car.speed <= 0.01f && busGap < within)
+    // Once it backs, it backs all the way, though the bus creeps after it.
+    const bool backing = car.heldByBus > kBackOffAfter;
+    const float within = backing ? kBackedOffGap : kTouchingGap;
+    if (haveBus_ && (busStands || backing) && car.speed <= 0.01f && busGap < within)
         car.heldByBus += dt;
     else
         car.heldByBus = 0;
 }
 
-// Backs the car up its lane at walking pace, never nearer the car behind it than the
-// minimum gap, nor back into the junction it came from.
-void TrafficSystem::backOff(std::size_t index, float dt) {
-    Car& car = cars_[index];
-    if (car.s < kCarLength) return;
-    float least = kCarLength * 0.5f;
-    const auto& list = byLane_[static_cast<std::size_t>(car.lane)];
-    const auto at = std::find(list.begin(), list.end(), index);
-    if (at != list.end() && at != list.begin()) {
-        const Car& behind = cars_[*(at - 1)];
-        least = std::max(least, behind.s + kCarLength + follow.minGap);
+// The cars that back off this step: each held by the bus for a while, and each standing car
+// close behind one that backs (a queue makes room for the car at its head, as drivers
+// behind one that reverses do). They back up their lane at walking pace, never nearer the
+// car behind than the minimum gap, nor back into the junction they came from. Each lane's
+// cars move from the last forwards, so that each has the room the one behind it has made.
+void TrafficSystem::backOffHeld(float dt) {
+    backing_.assign(cars_.size(), 0);
+    bool any = false;
+    for (std::size_t i = 0; i < cars_.size(); ++i) {
+        if (cars_[i].heldByBus > kBackOffAfter) backing_[i] = 1, any = true;
     }
-    car.speed = 0;
-    car.s = std::max(least, car.s - kBackOffSpeed * dt);
+    if (!any) return;
+    for (const int lane : filedLanes_) {
+        const auto& list = byLane_[static_cast<std::size_t>(lane)];
+        for (std::size_t k = list.size(); k-- > 1;) {
+            const Car& ahead = cars_[list[k]];
+            const Car& car = cars_[list[k - 1]];
+            if (backing_[list[k]] && car.speed <= 0.01f &&
+                ahead.s - car.s - kCarLength < follow.minGap + kCloseBehind)
+                backing_[list[k - 1]] = 1;
+        }
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            Car& car = cars_[list[k]];
+            if (!backing_[list[k]]) continue;
+            car.speed = 0;
+            if (car.s < kCarLength) continue;
+            float least = kCarLength * 0.5f;
+            if (k > 0) least = std::max(least, cars_[list[k - 1]].s + kCarLength + follow.minGap);
+            car.s = std::max(std::min(car.s, least), car.s - kBackOffSpeed * dt);
+        }
+    }
 }
 
 // 1 when the lane nearest the bus runs the other way from its heading, 0 when it runs its
@@ -542,11 +661,12 @@ void TrafficSystem::onUpdate() {
         }
         accel[i] = a;
     }
+    backOffHeld(dt);
     for (std::size_t i = 0; i < cars_.size(); ++i) {
         Car& car = cars_[i];
+        if (!backing_.empty() && backing_[i]) continue;
         car.speed = std::max(0.0f, car.speed + accel[i] * dt);
         car.speed = std::min(car.speed, std::max(0.0f, room[i]) / dt);
-        if (car.heldByBus > kBackOffAfter) backOff(i, dt);
         advance(car, dt);
     }
     for (std::size_t i = cars_.size(); i-- > 0;) {

@@ -39,6 +39,11 @@ class TrafficSystem : public Behaviour, public VehicleObstacles {
     static constexpr float kLaneHalfWidth = 1.8f;
     // Metres a car keeps from a bus facing it in its lane: room to steer out of the lane.
     static constexpr float kRoomForOncomingBus = 8.0f;
+    // And from a bus standing across its way (turning in a junction, or swung across the
+    // street): room for it to swing on. Behind a bus going its way it leaves room for the
+    // bus to reverse a little, beyond the minimum gap it keeps behind any car.
+    static constexpr float kRoomForCrossingBus = 3.0f;
+    static constexpr float kRoomBehindBus = 2.5f;
     static constexpr float kWrongSideAfter = 1.0f;  // seconds
     std::vector<Color> paints{{0.8f, 0.1f, 0.1f, 1}, {0.1f, 0.3f, 0.8f, 1},
                               {0.9f, 0.9f, 0.9f, 1}, {0.15f, 0.15f, 0.15f, 1},
@@ -108,12 +113,16 @@ class TrafficSystem : public Behaviour, public VehicleObstacles {
     void fileByLane();
     Ahead carAhead(std::size_t index) const;
     Ahead busAhead(const Car& car) const;
+    Ahead busOnStretch(Vec3 from, Vec3 dir, float length, bool first) const;
+    Ahead busOnCrossing(int way, float from) const;
+    Ahead busAt(float gap, Vec3 dir) const;
     void noteHeldByBus(Car& car, float busGap, float dt);
-    void backOff(std::size_t index, float dt);
+    void backOffHeld(float dt);
     static constexpr float kBackOffAfter = 3;    // seconds held before backing off
     static constexpr float kTouchingGap = 1.0f;  // metres: the bus is against its front
     static constexpr float kBackedOffGap = 3.5f; // metres of room it backs off to
     static constexpr float kBackOffSpeed = 1.0f; // m/s
+    static constexpr float kCloseBehind = 0.5f;  // metres past the minimum gap: in a queue
     Ahead lightAhead(const Car& car, double now) const;
     int busAgainstLane() const;
     void showWrongSide(float dt);
@@ -130,6 +139,7 @@ class TrafficSystem : public Behaviour, public VehicleObstacles {
     std::vector<Car> cars_;
     TrafficJunctions junctions_;
     std::vector<float> accel_, room_;  // each car's this step, kept to spare allocations
+    std::vector<char> backing_;        // backing off this step (held, or the car ahead is)
     std::vector<std::vector<std::size_t>> byLane_;  // car indices per lane, by s
     std::vector<int> filedLanes_;                   // the lanes with cars in byLane_
     Random random_;

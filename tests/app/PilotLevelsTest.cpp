@@ -30,18 +30,10 @@ struct KnownFault {
     const char* fault;
 };
 
-constexpr const char* kHeldNoseToNose =
-    "a traffic car held by the bus, facing it or crossing its way in a junction, stands at "
-    "its nose and neither moves: the car waits for the bus in its way and backs off only "
-    "from a bus against its front with room behind it, not inside a junction, and the bus "
-    "cannot drive through it";
-
+// None now: every level is finished on the keys. A fault found later is listed here with
+// its words, e.g. {true, 6, "a traffic car held by the bus ... and neither moves"}.
 const std::vector<KnownFault>& knownFaults() {
-    static const std::vector<KnownFault> faults = {
-        {true, 3, kHeldNoseToNose},
-        {true, 6, kHeldNoseToNose},
-        {true, 7, kHeldNoseToNose},
-    };
+    static const std::vector<KnownFault> faults;
     return faults;
 }
 
@@ -143,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, PilotLevelsTest, ::testing::ValuesIn(levels
                          caseName);
 INSTANTIATE_TEST_SUITE_P(KnownFault, PilotKnownFaultsTest, ::testing::ValuesIn(levelsWhere(true)),
                          caseName);
+// While no level has a known fault, the suite above has no cases.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PilotKnownFaultsTest);
 
 }  // namespace
 }  // namespace bd::test

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -211,6 +213,85 @@ TEST_F(TrafficTest, ACarWithAStandingBusAgainstItsFrontBacksOffToGiveItRoom) {
     EXPECT_LT(front().s, 300 - 2.0f) << "it has backed off";
     EXPECT_GE(least, 2.5f - 1e-3f) << "never nearer the car behind than the minimum gap";
 }
+
+// Where the bus's box comes nearest a car coming up its lane along +Z.
+float nearestZOfBus(const SceneObject& bus) {
+    const Vec3 f = bus.rotation().rotate({0, 0, 1}), r{f.z, 0, -f.x};
+    float least = INFINITY;
+    for (const float a : {-6.0f, 6.0f}) {
+        for (const float b : {-1.3f, 1.3f}) least = std::min(least, (bus.position() + f * a + r * b).z);
+    }
+    return least;
+}
+
+// However the bus stands in a car's lane, the car stops short of it by the room such a bus
+// needs: to swing on when it stands across the lane, to pull over to its own side when it
+// faces the car (angled, partly in the lane), to reverse a little when the car comes up
+// behind it. Beyond that room it keeps about its minimum gap, as behind a car.
+struct RoomCase {
+    const char* how;
+    float yaw, x;  // the bus's heading, and its centre beside the lane's
+    float room;
+};
+
+class TrafficRoomTest : public TrafficTest, public ::testing::WithParamInterface<RoomCase> {};
+
+TEST_P(TrafficRoomTest, ACarStopsShortOfABusInItsWayByTheRoomThatBusNeeds) {
+    const RoomCase c = GetParam();
+    load(straight(2000), 1, {c.x, 0, 400});
+    bus->object().setRotation(Quat::euler(0, c.yaw, 0));
+    ASSERT_TRUE(traffic->addCar(0, 100, 13));
+    host.runSeconds(40);
+    ASSERT_EQ(traffic->carCount(), 1u);
+    const auto& car = traffic->cars().front();
+    EXPECT_LT(car.speed, 0.05f);
+    const float room = nearestZOfBus(bus->object()) - (car.s + TrafficSystem::kCarLength / 2);
+    EXPECT_GE(room, c.room + traffic->follow.minGap / 2);
+    EXPECT_LT(room, c.room + traffic->follow.minGap + 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BusStanding, TrafficRoomTest,
+    ::testing::Values(RoomCase{"AcrossTheLane", 90, 0, TrafficSystem::kRoomForCrossingBus},
+                      RoomCase{"AngledAcrossIt", 70, 0.5f, TrafficSystem::kRoomForCrossingBus},
+                      RoomCase{"FacingTheCarPartlyInItsLane", 165, -1.0f,
+                               TrafficSystem::kRoomForOncomingBus},
+                      RoomCase{"GoingTheCarsWay", 0, 0, TrafficSystem::kRoomBehindBus}),
+    [](const ::testing::TestParamInfo<RoomCase>& p) { return std::string(p.param.how); });
+
+// A queue standing at its minimum gaps with the standing bus against the first car (turned
+// to face it, or reversed up to it) makes room for the bus
+// car by car: the first car backs off, each one behind it backs as it comes near, never
+// nearer the next than the minimum gap.
+class TrafficQueueTest : public TrafficTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(TrafficQueueTest, AQueueBacksOffTogetherForTheBusAgainstItsFirstCar) {
+    // The cars come up on the bus standing ahead and queue behind it.
+    load(straight(2000), 3, {0, 0, 330});
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(traffic->addCar(0, 300 - 10.0f * k, 0));
+    host.runSeconds(30);
+    ASSERT_EQ(traffic->carCount(), 3u);
+    ASSERT_LT(smallestGap(), traffic->follow.minGap + 1);
+    const float firstAt = std::max({traffic->cars()[0].s, traffic->cars()[1].s, traffic->cars()[2].s});
+    // The bus's end stands 0.3 m from the first car's front, whichever way it faces.
+    bus->object().setRotation(Quat::euler(0, GetParam(), 0));
+    bus->object().setPosition({0, 0, firstAt + TrafficSystem::kCarLength / 2 + 6 + 0.3f});
+    float least = INFINITY;
+    for (int f = 0; f < 60 * 20; ++f) {
+        host.runFrames(1);
+        least = std::min(least, smallestGap());
+    }
+    ASSERT_EQ(traffic->carCount(), 3u);
+    float first = -INFINITY;
+    for (const auto& car : traffic->cars()) first = std::max(first, car.s);
+    EXPECT_GT(firstAt - first, 4.0f) << "the first car has backed off far enough for the bus";
+    EXPECT_GE(least, traffic->follow.minGap - 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(BusAgainstTheFirstCar, TrafficQueueTest, ::testing::Values(180.0f, 0.0f),
+                         [](const ::testing::TestParamInfo<float>& p) {
+                             return std::string(p.param > 90 ? "FacingIt" : "ReversedUpToIt");
+                         });
 
 TEST_F(TrafficTest, ACarBesideTheBusKeepsDriving) {
     // The bus stands 4 m to the side of the lane (the next lane over): no reason to stop.
@@ -497,7 +578,7 @@ TEST(TrafficJunction, ACarStillInTheJunctionWhenTheLightsChangeIsLetOut) {
         // The bus stands just past the junction on the lane going north: a car that follows
         // it across stops with its back still in the junction.
         bus = &s.createRoot("bus");
-        bus->setPosition({1.8f, 0, 8.5f});
+        bus->setPosition({1.8f, 0, 8.5f + TrafficSystem::kRoomBehindBus});
         bus->addComponent<VehicleController>();
         traffic = &s.createRoot("TrafficSpawnedVehicles").addComponent<TrafficSystem>();
         TrafficNetwork net = crossroads(200, true);
@@ -531,6 +612,79 @@ TEST(TrafficJunction, ACarStillInTheJunctionWhenTheLightsChangeIsLetOut) {
     run(6.5);
     EXPECT_EQ(traffic->cars()[1].lane, OutEast);
     EXPECT_FALSE(overlapped);
+}
+
+// A car turning at a junction looks for the bus along the curve it takes, not straight on
+// from where it is. With the bus standing on that curve (there as the car came up, or
+// stopped there as the car had begun to turn) the car stops short of it, never drives into
+// it, and goes on when the bus leaves; with the bus straight ahead of it but beside the way
+// it turns, it goes on round.
+TEST(TrafficJunction, ACarTurningHoldsOnlyForTheBusOnTheWayItTakesAcross) {
+    const struct {
+        const char* name;
+        int from, to;
+        Vec3 busAt;  // facing north
+        bool comesAsItTurns;
+        bool inTheWay;
+    } cases[] = {
+        {"on the curve of a left turn", InNorth, OutWest, {-1.5f, 0, 0}, false, true},
+        {"stopped on it as the car began to turn", InNorth, OutWest, {-1.5f, 0, 0}, true, true},
+        {"straight ahead of a right turn, beside its way", InEast, OutSouth, {1.8f, 0, -4}, false,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        HeadlessHost host(engine, 60);
+        TrafficSystem* traffic = nullptr;
+        SceneObject* bus = nullptr;
+        const Vec3 away{60, 0, 60};
+        engine.scenes().addToBuild("Roads", [&](Scene& s) {
+            bus = &s.createRoot("bus");
+            bus->setPosition(c.comesAsItTurns ? away : c.busAt);
+            bus->addComponent<VehicleController>();
+            traffic = &s.createRoot("TrafficSpawnedVehicles").addComponent<TrafficSystem>();
+            TrafficNetwork net = crossroads(200, false);
+            net.lanes[static_cast<std::size_t>(c.from)].next = {c.to};
+            traffic->network = net;
+            traffic->maxCars = 1;
+            traffic->removeRadius = 5000;
+        });
+        engine.start();
+        ASSERT_TRUE(traffic->addCar(c.from, 200 - 12, 6));
+        const auto touching = [&] {
+            std::vector<VehicleObstacle> found;
+            traffic->overlapping(makeWorldBox(bus->position() + Vec3{0, 1.5f, 0}, bus->rotation(),
+                                              {}, {2.6f, 3, 12}),
+                                 found);
+            return !found.empty();
+        };
+        bool touched = false;
+        for (int frame = 0; frame < 60 * 15; ++frame) {
+            host.runFrames(1);
+            ASSERT_EQ(traffic->carCount(), 1u);
+            const auto& car = traffic->cars().front();
+            // Just begun to turn: its centre a metre or so into the way across.
+            if (c.comesAsItTurns && bus->position().x > 30 && car.lane == c.to &&
+                car.s < -traffic->junctions().move(car.crossing).length + 1.5f)
+                bus->setPosition(c.busAt);
+            touched = touched || touching();
+        }
+        EXPECT_FALSE(touched);
+        const auto& car = traffic->cars().front();
+        if (!c.inTheWay) {
+            EXPECT_EQ(car.lane, c.to) << "it has gone round";
+            EXPECT_GT(car.s, 20);
+            continue;
+        }
+        ASSERT_LT(bus->position().x, 30) << "the car never began to turn";
+        EXPECT_LT(car.speed, 0.05f);
+        EXPECT_TRUE(car.lane == c.from || car.s < 0) << "it waits short of the bus";
+        bus->setPosition(away);
+        host.runSeconds(8);
+        EXPECT_EQ(traffic->cars().front().lane, c.to);
+        EXPECT_GT(traffic->cars().front().s, 5);
+    }
 }
 
 TEST(TrafficJunctions, WaysAcrossFollowTheLanesAndKnowWhichCross) {
