@@ -38,6 +38,8 @@ constexpr float kGroundStep = 0.3f;
 constexpr float kMostGlance = 0.5f;
 // and the least speed at which it tries (m/s).
 constexpr float kGlanceSpeed = 1.0f;
+// The radius of a bus's rounded front and back corners on the ground plan (m).
+constexpr float kCornerRound = 0.6f;
 
 float unit(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
@@ -47,6 +49,37 @@ Vec3 flatOf(Vec3 v) {
 }
 float approach(float from, float to, float rate, float dt) {
     return from + (to - from) * std::min(1.0f, rate * dt);
+}
+// How a vehicle's front (or back, or side) meets a thing at `point`: along the face it stands
+// before, turned outwards near the box's corners, which are rounded on kCornerRound, so a
+// thing hit off the middle of a bumper is knocked aside, out of the vehicle's way.
+Vec3 bumperNormal(const WorldShape& shape, Vec3 point) {
+    const WorldBox* box = std::get_if<WorldBox>(&shape);
+    if (!box) return flatFaceNormal(shape, point);
+    const Vec3 d = flatOf(point - box->center);
+    Vec3 out;
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 side = flatOf(box->axes[i]);
+        if (side.length() < 0.5f) continue;  // the top and bottom faces
+        const Vec3 axis = side.normalized();
+        const float along = Vec3::dot(d, axis);
+        const float inner = std::max(0.0f, box->half[i] - kCornerRound);
+        out += axis * (along - std::clamp(along, -inner, inner));
+    }
+    return out.length() > 1e-4f ? out.normalized() : flatFaceNormal(shape, point);
+}
+
+// Whether a point lies within a box's outline on the ground plan (under or over it).
+bool underBody(const WorldShape& shape, Vec3 point) {
+    const WorldBox* box = std::get_if<WorldBox>(&shape);
+    if (!box) return false;
+    const Vec3 d = flatOf(point - box->center);
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 side = flatOf(box->axes[i]);
+        if (side.length() < 0.5f) continue;  // the top and bottom faces
+        if (std::fabs(Vec3::dot(d, side.normalized())) >= box->half[i]) return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -285,24 +318,32 @@ void VehicleController::keepTouching() {
 }
 
 // The loose things the box overlaps where it goes are knocked out of its way: each takes
-// the impulse of the bumper's face meeting it (the face its centre lies in front of, at
-// least at the height of the bumper's lower edge, so a cone topples away) and the vehicle
-// loses that impulse over its own mass, which for a cone against a bus is next to nothing.
+// the impulse of the bumper's face meeting it (the face its centre lies in front of, turned
+// outwards at the corners) and the vehicle loses that impulse over its own mass, which for
+// a cone against a bus is next to nothing.
 void VehicleController::pushLoose(Vec3& velocity) {
     if (std::none_of(scratch_.begin(), scratch_.end(), [](Collider* c) { return c->looseBody(); }))
         return;
     BoxCollider* box = solidBox();
     if (!box) return;
     const float bumper = object().position().y + groundClearance + 0.05f;
+    const float roof = box->placedBounds().max.y;
+    const WorldShape& shape = box->placedShape();
     Vec3 lost;
     for (Collider* c : scratch_) {
         LooseBody* loose = c->looseBody();
         if (!loose) continue;
         const Vec3 centre = loose->centreOfMass();
-        const Vec3 normal = flatFaceNormal(box->placedShape(), centre);
+        const Vec3 normal = bumperNormal(shape, centre);
+        // A thing lying lower than the bumper's lower edge, or lying under the body (a
+        // knocked cone on its side), passes under the vehicle as its wheels roll over it.
         const Aabb& bounds = c->placedBounds();
-        const Vec3 point{centre.x, std::clamp(bumper, centre.y, std::max(centre.y, bounds.max.y)),
-                         centre.z};
+        if (bounds.max.y <= bumper || (centre.y < bumper && underBody(shape, centre))) continue;
+        // The face presses on all of the thing it covers, from the bumper's lower edge up:
+        // the push acts at the middle of that, above the thing's centre, so it tips over.
+        const float low = std::max(bumper, bounds.min.y);
+        const float high = std::max(low, std::min(roof, bounds.max.y));
+        const Vec3 point{centre.x, std::max(centre.y, (low + high) * 0.5f), centre.z};
         lost += loose->hitBy(velocity, mass, normal, point);
     }
     if (lost == Vec3{} || !(mass > 0)) return;

@@ -125,6 +125,50 @@ TEST(LooseBodyHits, ABusKnocksLightThingsAwayAndStopsAtAPost) {
     }
 }
 
+// A bus keeping its speed through a light thing standing beside a kerb (in the middle of
+// its way, off the middle, at its side) knocks it over or aside and drives on past it, or
+// over it once it lies lower than the bumper: it does not push it along in front of the
+// bumper. Before, the face met a cone or a bin at the height of its own centre, so it slid
+// along upright ahead of the bus and was met again every frame for as long as the bus
+// drove on. (A bin met square in the middle at a walking pace lies on its side higher than
+// the bumper, and is pushed along as a real one would be: that case is not here.)
+TEST(LooseBodyHits, ABusLeavesWhatItKnocksOverBehindInsteadOfPushingItAlong) {
+    struct Thing {
+        const char* name;
+        Vec3 size;
+        float kg;
+    };
+    for (const Thing thing : {Thing{"cone", {0.4f, 0.7f, 0.4f}, 4}, Thing{"bin", {0.6f, 1.05f, 0.7f}, 15},
+                              Thing{"barrier", {0.3f, 1.0f, 1.6f}, 12}}) {
+        for (const float aside : {0.0f, 0.8f, 1.2f}) {
+            for (const float kmh : {10.0f, 25.0f, 40.0f}) {
+                if (thing.kg == 15 && aside == 0 && kmh == 10) continue;
+                SCOPED_TRACE(std::string(thing.name) + " " + std::to_string(aside) + " m aside at " +
+                             std::to_string(kmh) + " km/h");
+                BusWorld t;
+                SceneObject* prop = nullptr;
+                t.load([&](Scene& s) {
+                    // The kerb: a block's 0.6 m solid, its face 1.8 m right of the bus's middle.
+                    SceneObject& kerb = s.createRoot("kerb");
+                    kerb.setPosition({6.8f, 0, 100});
+                    kerb.addComponent<BoxCollider>(Vec3{0, 0.3f, 0}, Vec3{10, 0.6f, 400});
+                    prop = &BusWorld::loose(s, thing.name, {aside, 0, 20}, thing.size, thing.kg).object();
+                });
+                // On until the nose is 60 m past where the thing stood.
+                t.cruise(kmh, 0);
+                while (t.noseZ() < 80) t.cruise(kmh, 1.0f / 60);
+                const Vec3 p = prop->position();
+                // Lower than the bumper's lower edge, the bus rolls over it.
+                const bool low = prop->getComponent<BoxCollider>()->placedBounds().max.y <= 0.45f;
+                const bool ahead = !low && p.z > t.noseZ() - 0.5f && std::fabs(p.x) < 1.3f + 0.5f;
+                EXPECT_FALSE(ahead) << "still before the bumper at (" << p.x << ", " << p.y << ", " << p.z
+                                    << "), the nose at " << t.noseZ();
+                EXPECT_FALSE(t.bus->blocked());
+            }
+        }
+    }
+}
+
 TEST_F(LooseBodyTest, AKnockedConeTumblesLandsAndSleepsLyingOnTheGround) {
     LooseBody* cone = nullptr;
     load([&](Scene& s) { cone = &loose(s, "cone", {0, 0, 15}, {0.4f, 0.7f, 0.4f}, 4); });
