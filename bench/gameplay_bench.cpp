@@ -45,21 +45,33 @@ double percentile(std::vector<double> v, double p) {
 
 // One frame of the gameplay scene while the player's bus rolls along the street: all
 // behaviours, physics and the traffic when it is on; no drawing. The counters give the
-// median and the 99th percentile of single frames in microseconds.
+// median and the 99th percentile of single frames in microseconds. The bus rolls up the
+// route's first street from 40 m past the depot, through its junctions, and is put back
+// there every 20 s of game time (untimed), so that the frames are those of a bus on the
+// move, not of one held at the street's end.
 void BM_GamePlayFrame(benchmark::State& state) {
     const bd::TempFolder folder;
     bd::Session session(bd::gameSetup(), options(folder));
     const auto cars = state.range(0);
     const std::string traffic =
         cars == 0 ? "traffic off\n" : "traffic on " + std::to_string(cars) + "\n";
-    if (!run(session, traffic) || !run(session, kToTheBus) || !run(session, "speed 30\nset kivoCars[0]:VehicleController.throttleInput 0.3\nframes 60\n")) {
+    constexpr const char* kRollUpTheStreet =
+        "move kivoCars[0] 0 0 40\nspeed 30\nset kivoCars[0]:VehicleController.throttleInput 0.3\n";
+    if (!run(session, traffic) || !run(session, kToTheBus) || !run(session, kRollUpTheStreet) ||
+        !run(session, "frames 60\n")) {
         state.SkipWithError("the bus was not reached");
         return;
     }
     std::vector<double> micros;
     micros.reserve(1 << 16);
     state.counters["cars"] = static_cast<double>(carsOnTheRoads(session));
+    std::size_t frame = 0;
     for (auto _ : state) {
+        if (++frame % 1200 == 0) {
+            state.PauseTiming();
+            run(session, kRollUpTheStreet);
+            state.ResumeTiming();
+        }
         const auto t0 = std::chrono::steady_clock::now();
         session.frames(1);
         const auto t1 = std::chrono::steady_clock::now();
