@@ -300,13 +300,14 @@ TrafficSystem::Ahead TrafficSystem::busOnStretch(Vec3 from, Vec3 dir, float leng
     const float along = Vec3::dot(rel, dir);
     const Vec3 f = flat(busForward_);
     const Vec3 r{f.z, 0, -f.x};
-    const float halfAlong =
-        kBusHalfLength * std::fabs(Vec3::dot(f, dir)) + kBusHalfWidth * std::fabs(Vec3::dot(r, dir));
+    const float halfAlong = kBusHalfLength * std::fabs(Vec3::dot(f, dir)) +
+                            kBusHalfWidth * std::fabs(Vec3::dot(r, dir));
     if (along + halfAlong < -kCarLength * 0.5f || along - halfAlong > length + kCarLength * 0.5f)
         return {kFree, 0};
     const float halfSide = kBusHalfLength * std::fabs(Vec3::dot(f, side)) +
                            kBusHalfWidth * std::fabs(Vec3::dot(r, side));
-    if (std::fabs(Vec3::dot(rel, side)) > halfSide + kCarWidth * 0.5f + kBusMargin) return {kFree, 0};
+    if (std::fabs(Vec3::dot(rel, side)) > halfSide + kCarWidth * 0.5f + kBusMargin)
+        return {kFree, 0};
     const float gap = along - halfAlong - kCarLength * 0.5f;
     if (first && along < 0 && gap < 0) return {kFree, 0};  // the bus is beside or behind it
     return {std::max(gap, 0.0f), 0};
@@ -319,8 +320,9 @@ TrafficSystem::Ahead TrafficSystem::busOnCrossing(int way, float from) const {
     const JunctionMove& m = junctions_.move(way);
     const Vec3 bus = flat(busAt_);
     const Vec3 middle = flat(m.start + m.control + m.end) * (1.0f / 3);
-    const float spread = std::max({Vec3::distance(middle, flat(m.start)), Vec3::distance(middle, flat(m.control)),
-                                   Vec3::distance(middle, flat(m.end))});
+    const float spread =
+        std::max({Vec3::distance(middle, flat(m.start)), Vec3::distance(middle, flat(m.control)),
+                  Vec3::distance(middle, flat(m.end))});
     if (Vec3::distance(middle, bus) > spread + kBusHalfLength + kBusHalfWidth + kCarLength * 0.5f +
                                           kCarWidth * 0.5f + kBusMargin)
         return {kFree, 0};
@@ -552,12 +554,41 @@ void TrafficSystem::backOffHeld(float dt) {
             Car& car = cars_[list[k]];
             if (!backing_[list[k]]) continue;
             car.speed = 0;
-            if (car.s < kCarLength) continue;
-            float least = kCarLength * 0.5f;
+            float least = backLimit(list[k]);
             if (k > 0) least = std::max(least, cars_[list[k - 1]].s + kCarLength + follow.minGap);
             car.s = std::max(std::min(car.s, least), car.s - kBackOffSpeed * dt);
         }
     }
+}
+
+// How far back a car may back (its s). Out on its lane: to its back at the lane's start,
+// never back into the junction. Still crossing the junction (its way held): back along its
+// way, no further than the way's start, clear of the first car of the lane it came from and
+// of every way let through or taken across the junction since, so that it never backs into a
+// car cleared behind it.
+float TrafficSystem::backLimit(std::size_t index) {
+    const Car& car = cars_[index];
+    if (car.s >= kCarLength) return kCarLength * 0.5f;
+    if (!junctions_.known(car.crossing)) return car.s;
+    const JunctionMove& way = junctions_.move(car.crossing);
+    float least = -way.length;
+    if (laneKnown(way.from)) {
+        const auto& before = byLane_[static_cast<std::size_t>(way.from)];
+        if (!before.empty()) {
+            const Car& last = cars_[before.back()];
+            least = std::max(least, kCarLength + follow.minGap -
+                                        (laneLength(way.from) - last.s) - way.length);
+        }
+    }
+    for (std::size_t j = 0; j < cars_.size(); ++j) {
+        const Car& other = cars_[j];
+        const int taken = other.crossing >= 0 ? other.crossing : other.cleared ? other.move : -1;
+        if (j == index || taken < 0 || taken == car.crossing ||
+            junctions_.move(taken).junction != way.junction)
+            continue;
+        least = std::max(least, junctions_.clearOf(taken, car.crossing) - way.length);
+    }
+    return least;
 }
 
 // 1 when the lane nearest the bus runs the other way from its heading, 0 when it runs its

@@ -118,6 +118,7 @@ class TrafficSystem : public Behaviour, public VehicleObstacles {
     Ahead busAt(float gap, Vec3 dir) const;
     void noteHeldByBus(Car& car, float busGap, float dt);
     void backOffHeld(float dt);
+    float backLimit(std::size_t index);
     static constexpr float kBackOffAfter = 3;    // seconds held before backing off
     static constexpr float kTouchingGap = 1.0f;  // metres: the bus is against its front
     static constexpr float kBackedOffGap = 3.5f; // metres of room it backs off to

@@ -219,7 +219,8 @@ float nearestZOfBus(const SceneObject& bus) {
     const Vec3 f = bus.rotation().rotate({0, 0, 1}), r{f.z, 0, -f.x};
     float least = INFINITY;
     for (const float a : {-6.0f, 6.0f}) {
-        for (const float b : {-1.3f, 1.3f}) least = std::min(least, (bus.position() + f * a + r * b).z);
+        for (const float b : {-1.3f, 1.3f})
+            least = std::min(least, (bus.position() + f * a + r * b).z);
     }
     return least;
 }
@@ -272,7 +273,8 @@ TEST_P(TrafficQueueTest, AQueueBacksOffTogetherForTheBusAgainstItsFirstCar) {
     host.runSeconds(30);
     ASSERT_EQ(traffic->carCount(), 3u);
     ASSERT_LT(smallestGap(), traffic->follow.minGap + 1);
-    const float firstAt = std::max({traffic->cars()[0].s, traffic->cars()[1].s, traffic->cars()[2].s});
+    const auto& queue = traffic->cars();
+    const float firstAt = std::max({queue[0].s, queue[1].s, queue[2].s});
     // The bus's end stands 0.3 m from the first car's front, whichever way it faces.
     bus->object().setRotation(Quat::euler(0, GetParam(), 0));
     bus->object().setPosition({0, 0, firstAt + TrafficSystem::kCarLength / 2 + 6 + 0.3f});
@@ -477,6 +479,28 @@ TrafficNetwork crossroads(float arm, bool lights) {
     return net;
 }
 
+// The traffic of `net` with room for `cars` cars (the test puts them on), and the bus
+// standing where the test puts it, facing `busYaw`.
+struct JunctionScene {
+    Engine engine;
+    HeadlessHost host{engine, 60};
+    TrafficSystem* traffic = nullptr;
+    SceneObject* bus = nullptr;
+    JunctionScene(TrafficNetwork net, int cars, Vec3 busAt, float busYaw = 0) {
+        engine.scenes().addToBuild("Roads", [this, net, cars, busAt, busYaw](Scene& s) {
+            bus = &s.createRoot("bus");
+            bus->setPosition(busAt);
+            bus->setRotation(Quat::euler(0, busYaw, 0));
+            bus->addComponent<VehicleController>();
+            traffic = &s.createRoot("TrafficSpawnedVehicles").addComponent<TrafficSystem>();
+            traffic->network = net;
+            traffic->maxCars = cars;
+            traffic->removeRadius = 5000;
+        });
+        engine.start();
+    }
+};
+
 TEST(TrafficJunction, ABusyJunctionOverMinutesHasNoOverlapAndEveryCarGetsThrough) {
     for (const bool lights : {true, false}) {
         SCOPED_TRACE(lights ? "with lights" : "without lights");
@@ -570,25 +594,15 @@ TEST(TrafficJunction, ACarTurningAcrossWaitsForAGapInTheOncomingTraffic) {
 }
 
 TEST(TrafficJunction, ACarStillInTheJunctionWhenTheLightsChangeIsLetOut) {
-    Engine engine;
-    HeadlessHost host(engine, 60);
-    TrafficSystem* traffic = nullptr;
-    SceneObject* bus = nullptr;
-    engine.scenes().addToBuild("Roads", [&](Scene& s) {
-        // The bus stands just past the junction on the lane going north: a car that follows
-        // it across stops with its back still in the junction.
-        bus = &s.createRoot("bus");
-        bus->setPosition({1.8f, 0, 8.5f + TrafficSystem::kRoomBehindBus});
-        bus->addComponent<VehicleController>();
-        traffic = &s.createRoot("TrafficSpawnedVehicles").addComponent<TrafficSystem>();
-        TrafficNetwork net = crossroads(200, true);
-        net.lanes[InNorth].next = {OutNorth};
-        net.lanes[InEast].next = {OutEast};  // straight across the first car's way
-        traffic->network = net;
-        traffic->maxCars = 2;
-        traffic->removeRadius = 5000;
-    });
-    engine.start();
+    TrafficNetwork net = crossroads(200, true);
+    net.lanes[InNorth].next = {OutNorth};
+    net.lanes[InEast].next = {OutEast};  // straight across the first car's way
+    // The bus stands just past the junction on the lane going north: a car that follows
+    // it across stops with its back still in the junction.
+    JunctionScene scene(net, 2, {1.8f, 0, 8.5f + TrafficSystem::kRoomBehindBus});
+    TrafficSystem* traffic = scene.traffic;
+    SceneObject* bus = scene.bus;
+    HeadlessHost& host = scene.host;
     ASSERT_TRUE(traffic->addCar(InNorth, 200 - 3, 0));  // green until 16 s
     ASSERT_TRUE(traffic->addCar(InEast, 200 - 3, 0));   // red until 21 s
     bool overlapped = false;
@@ -616,9 +630,9 @@ TEST(TrafficJunction, ACarStillInTheJunctionWhenTheLightsChangeIsLetOut) {
 
 // A car turning at a junction looks for the bus along the curve it takes, not straight on
 // from where it is. With the bus standing on that curve (there as the car came up, or
-// stopped there as the car had begun to turn) the car stops short of it, never drives into
-// it, and goes on when the bus leaves; with the bus straight ahead of it but beside the way
-// it turns, it goes on round.
+// stopped there as the car had begun to turn, boxing it in: then it backs off along its way)
+// the car stops short of it, never drives into it, and goes on when the bus leaves; with the
+// bus straight ahead of it but beside the way it turns, it goes on round.
 TEST(TrafficJunction, ACarTurningHoldsOnlyForTheBusOnTheWayItTakesAcross) {
     const struct {
         const char* name;
@@ -634,23 +648,13 @@ TEST(TrafficJunction, ACarTurningHoldsOnlyForTheBusOnTheWayItTakesAcross) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine engine;
-        HeadlessHost host(engine, 60);
-        TrafficSystem* traffic = nullptr;
-        SceneObject* bus = nullptr;
         const Vec3 away{60, 0, 60};
-        engine.scenes().addToBuild("Roads", [&](Scene& s) {
-            bus = &s.createRoot("bus");
-            bus->setPosition(c.comesAsItTurns ? away : c.busAt);
-            bus->addComponent<VehicleController>();
-            traffic = &s.createRoot("TrafficSpawnedVehicles").addComponent<TrafficSystem>();
-            TrafficNetwork net = crossroads(200, false);
-            net.lanes[static_cast<std::size_t>(c.from)].next = {c.to};
-            traffic->network = net;
-            traffic->maxCars = 1;
-            traffic->removeRadius = 5000;
-        });
-        engine.start();
+        TrafficNetwork net = crossroads(200, false);
+        net.lanes[static_cast<std::size_t>(c.from)].next = {c.to};
+        JunctionScene scene(net, 1, c.comesAsItTurns ? away : c.busAt);
+        TrafficSystem* traffic = scene.traffic;
+        SceneObject* bus = scene.bus;
+        HeadlessHost& host = scene.host;
         ASSERT_TRUE(traffic->addCar(c.from, 200 - 12, 6));
         const auto touching = [&] {
             std::vector<VehicleObstacle> found;
@@ -660,14 +664,17 @@ TEST(TrafficJunction, ACarTurningHoldsOnlyForTheBusOnTheWayItTakesAcross) {
             return !found.empty();
         };
         bool touched = false;
+        float cameAt = 0;  // where the car was when the bus came
         for (int frame = 0; frame < 60 * 15; ++frame) {
             host.runFrames(1);
             ASSERT_EQ(traffic->carCount(), 1u);
             const auto& car = traffic->cars().front();
             // Just begun to turn: its centre a metre or so into the way across.
             if (c.comesAsItTurns && bus->position().x > 30 && car.lane == c.to &&
-                car.s < -traffic->junctions().move(car.crossing).length + 1.5f)
+                car.s < -traffic->junctions().move(car.crossing).length + 1.5f) {
                 bus->setPosition(c.busAt);
+                cameAt = car.s;
+            }
             touched = touched || touching();
         }
         EXPECT_FALSE(touched);
@@ -680,11 +687,60 @@ TEST(TrafficJunction, ACarTurningHoldsOnlyForTheBusOnTheWayItTakesAcross) {
         ASSERT_LT(bus->position().x, 30) << "the car never began to turn";
         EXPECT_LT(car.speed, 0.05f);
         EXPECT_TRUE(car.lane == c.from || car.s < 0) << "it waits short of the bus";
+        // Boxed in by the bus in the junction, it has backed off along its way across.
+        if (c.comesAsItTurns) {
+            EXPECT_LT(car.s, cameAt);
+        }
         bus->setPosition(away);
         host.runSeconds(8);
         EXPECT_EQ(traffic->cars().front().lane, c.to);
         EXPECT_GT(traffic->cars().front().s, 5);
     }
+}
+
+// A car the bus holds in a junction backs along its way across only as far as no car let
+// across the junction since can be touched: here the bus reverses up to a car turning left,
+// and as it begins to back a car comes up to go straight across behind it. That car is let
+// through, the turner waits for it to pass and backs on, and no two cars ever overlap.
+TEST(TrafficJunction, ACarBackingInAJunctionNeverBacksIntoACarLetThroughBehindIt) {
+    TrafficNetwork net = crossroads(200, false);
+    net.lanes[InNorth].next = {OutWest};
+    net.lanes[InEast].next = {OutEast};
+    // On the lane the turner goes out on, facing the way it goes.
+    JunctionScene scene(net, 1, {-16, 0, 1.8f}, -90);
+    TrafficSystem* traffic = scene.traffic;
+    SceneObject* bus = scene.bus;
+    HeadlessHost& host = scene.host;
+    ASSERT_TRUE(traffic->addCar(InNorth, 200 - 12, 6));
+    const std::uint64_t turnerId = traffic->cars()[0].id;
+    bool overlapped = false, reversed = false, backed = false, across = false;
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        host.runFrames(1);
+        overlapped = overlapped || anyCarsOverlap(*traffic);
+        for (const auto& car : traffic->cars()) {
+            if (car.id != turnerId) {
+                across = across || car.lane == OutEast;
+                continue;
+            }
+            // Stopped behind the bus inside the junction: the bus backs up to it.
+            if (!reversed && car.lane == OutWest && car.s < 0 && car.speed < 0.05f &&
+                frame > 60 * 3) {
+                const Vec3 front = traffic->pointOf(car) + traffic->headingOf(car) * 2.2f;
+                bus->setPosition({front.x - 6.3f, 0, 1.8f});
+                reversed = true;
+            }
+            if (!backed && car.heldByBus > 3.2f) {
+                backed = true;
+                traffic->maxCars = 2;
+                ASSERT_TRUE(traffic->addCar(InEast, 200 - 3, 0));
+                break;
+            }
+        }
+    }
+    ASSERT_TRUE(reversed) << "the turner never stood in the junction";
+    EXPECT_TRUE(backed) << "the turner was never boxed in";
+    EXPECT_FALSE(overlapped);
+    EXPECT_TRUE(across) << "the car behind it went across";
 }
 
 TEST(TrafficJunctions, WaysAcrossFollowTheLanesAndKnowWhichCross) {
