@@ -133,6 +133,7 @@ class VehicleController : public Behaviour {
     float pitch_ = 0;
     float slopeSine_ = 0;
     bool blocked_ = false;
+    float slidFor_ = 0;  // a slide within this long goes on along the same contact
     Handle<Body> body_;
     Handle<BoxCollider> solidBox_;  // the box that meets obstacles
     std::vector<Handle<Collider>> touching_;  // solid colliders the box overlaps now

@@ -34,6 +34,13 @@ constexpr float kSquareHit = 0.5f;
 // on, not obstacles: more than a pavement's kerb, less than a city block's bumper-high
 // solid.
 constexpr float kGroundStep = 0.3f;
+// How fast a slide along a face turns the heading towards it (degrees per second): a bus
+// that meets a kerb at a slant comes round along it over a few tenths of a second, not in
+// one step.
+constexpr float kSlideTurnRate = 180;
+// A slide this soon after the last one goes on along the same contact: its speed into the
+// face was lost when it met it (seconds).
+constexpr float kSlideContact = 0.25f;
 // How far a step may be pushed aside to glance past a corner its side clips.
 constexpr float kMostGlance = 0.5f;
 // and the least speed at which it tries (m/s).
@@ -169,8 +176,9 @@ void VehicleController::driveFree(float dt, Body* body) {
     followGround(next, pitch, dt);
     const Quat pose = Quat::euler(-pitch, yaw, 0);
     blocked_ = !clearAt(body, next, pose);
-    if (blocked_ && !slideAlong(body, velocity, yaw, pitch, next, dt) &&
-        !glancePast(body, velocity, yaw, pitch, next, dt)) {
+    const bool slid = blocked_ && slideAlong(body, velocity, yaw, pitch, next, dt);
+    slidFor_ = slid ? kSlideContact : std::max(0.0f, slidFor_ - dt);
+    if (blocked_ && !slid && !glancePast(body, velocity, yaw, pitch, next, dt)) {
         // Head-on, into a corner, or against one of the kit's obstacles: the vehicle stops
         // where it is; backing off or steering away frees it.
         gather(body, object().position(), object().rotation());
@@ -387,17 +395,21 @@ bool VehicleController::glancePast(Body* body, Vec3& velocity, float yaw, float 
 
 // A blocked step keeps the part of its motion along the faces it would have driven into and
 // drops the part into them, so a glancing hit deflects the vehicle along a wall or a kerb at
-// speed * cos(angle of the hit) and the heading turns along the face. A hit squarer than
-// kSquareHit, or one into a corner or a kit obstacle, finds no slide. Every pose tried is
-// tested like the step itself, so the slide never takes the vehicle into anything.
+// speed * cos(angle of the hit), once: sliding on, it keeps its speed. The heading comes
+// round along the face at kSlideTurnRate, about the corner of the vehicle that meets it,
+// so the body stays against the face as a bus pivots on the corner it scrapes. A hit
+// squarer than kSquareHit, or one into a corner or a kit obstacle, finds no slide. Every
+// pose tried is tested like the step itself, so the slide never takes the vehicle into
+// anything.
 bool VehicleController::slideAlong(Body* body, Vec3& velocity, float& yaw, float pitch,
                                    Vec3& next, float dt) {
     if (blockedByObstacle_ || blockers_.empty()) return false;
     const Vec3 here = object().position();
-    Vec3 along = flatOf(velocity);
+    Vec3 along = flatOf(velocity), faces;
     const float full = along.length();
     for (Collider* c : blockers_) {
         const Vec3 n = flatFaceNormal(c->placedShape(), here);
+        faces += n;
         const float into = Vec3::dot(along, n);
         if (into < 0) along = along - n * into;
     }
@@ -406,18 +418,36 @@ bool VehicleController::slideAlong(Body* body, Vec3& velocity, float& yaw, float
     }
     const float slide = along.length();
     if (slide < kStanding || slide < full * kSquareHit) return false;
-    // The heading turns to the face (the nose along the slide, or the tail when reversing)
-    // in the step of the hit, so the speed is lost once; where the turn would swing the body
-    // into something, half of it, or none.
-    const Vec3 nose = along * ((speed_ < 0 ? -1.0f : 1.0f) / slide);
-    const float turn = std::remainder(std::atan2(nose.x, nose.z) * kDegreesPerRadian - yaw, 360.0f);
-    const Vec3 to{here.x + along.x * dt, next.y, here.z + along.z * dt};
-    for (const float heading : {yaw + turn, yaw + turn * 0.5f, yaw, object().rotation().yaw()}) {
+    const float kept = slidFor_ > 0 ? full : slide;
+    along = along * (kept / slide);
+    // The corner of the footprint deepest towards the faces met.
+    Vec3 pivot = here;
+    if (BoxCollider* box = solidBox()) {
+        const WorldBox b = makeWorldBox(here, object().rotation(), box->center, box->size);
+        float deepest = std::numeric_limits<float>::max();
+        for (const float across : {-1.0f, 1.0f}) {
+            for (const float lengthwise : {-1.0f, 1.0f}) {
+                const Vec3 corner = flatOf(b.center + b.axes[0] * (across * b.half[0]) +
+                                           b.axes[2] * (lengthwise * b.half[2]));
+                if (Vec3::dot(corner, faces) < deepest) deepest = Vec3::dot(corner, faces), pivot = corner;
+            }
+        }
+    }
+    // The nose along the slide, or the tail when reversing.
+    const Vec3 nose = along * ((speed_ < 0 ? -1.0f : 1.0f) / kept);
+    const float most = kSlideTurnRate * dt;
+    const float turn =
+        std::clamp(std::remainder(std::atan2(nose.x, nose.z) * kDegreesPerRadian - yaw, 360.0f), -most, most);
+    const float was = object().rotation().yaw();
+    for (const float heading : {yaw + turn, yaw + turn * 0.5f, yaw, was}) {
+        const Vec3 swung = pivot + Quat::euler(0, heading - was, 0).rotate(flatOf(here) - pivot);
+        const Vec3 to{swung.x + along.x * dt, next.y, swung.z + along.z * dt};
         if (!clearAt(body, to, Quat::euler(-pitch, heading, 0))) continue;
         yaw = heading;
+        velocity = (to - here) * (1 / dt);
+        velocity.y = 0;
         next = to;
-        velocity = along;
-        setSpeedMs(std::copysign(slide, speed_));
+        setSpeedMs(std::copysign(kept, speed_));
         return true;
     }
     return false;

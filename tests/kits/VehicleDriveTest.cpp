@@ -189,6 +189,11 @@ TEST(VehicleDriveKerbTest, AHitOnAKerbSlidesAlongItByTheAngleOfTheHit) {
         }
         ASSERT_TRUE(v->blocked());
         const Vec3 at = v->object().position();
+        auto nose = [&] { return v->object().position() + v->object().rotation().rotate({0, 0, 6}); };
+        const Vec3 noseAt = nose();
+        // A slide brings the heading round over a few tenths of a second, not in the
+        // frame of the hit.
+        EXPECT_NEAR(v->object().rotation().yaw(), hit.degrees, 3.5f);
         h.runSeconds(0.5f);
         EXPECT_FALSE(inside(*v, *kerb));
         if (hit.keptAtMost == 0) {
@@ -200,9 +205,10 @@ TEST(VehicleDriveKerbTest, AHitOnAKerbSlidesAlongItByTheAngleOfTheHit) {
         const float kept = (v->currentSpeed() + 0.5f * 0.6f * 3.6f) / before;
         EXPECT_GE(kept, hit.keptAtLeast);
         EXPECT_LE(kept, hit.keptAtMost + 0.02f);
-        // Turned along the face and rolling along it, clear of it.
+        // Turned along the face and rolling along it, clear of it: the heading came round
+        // about the corner that met the face, so the nose, not the middle, went on along it.
         EXPECT_NEAR(v->object().rotation().yaw(), 0, 2);
-        EXPECT_GT(v->object().position().z - at.z, 0.4f * before / 3.6f * 0.5f);
+        EXPECT_GT(nose().z - noseAt.z, 0.4f * before / 3.6f * 0.5f);
         EXPECT_LE(v->object().position().x + 1.25f, 10);
     }
 }
