@@ -50,19 +50,13 @@ void keepRight(std::vector<Vec3>& way, float metres) {
 
 double timeLimit(float metres, double kmh) { return 60 + 4 * metres / (kmh / 3.6); }
 
-std::optional<Failure> pilot(Session& s, double kmh, const std::string& target) {
-    Engine& e = s.engine();
-    VehicleController* bus = e.service<VehicleKit>().activePlayerVehicle();
-    if (!bus) throw ScriptError("pilot: no player bus in this scene");
-    if (!(kmh > 0 && kmh <= bus->handling.topSpeed * 3.6f))
-        throw ScriptError("pilot: KMH must be above 0 to " +
-                          formatFloat(bus->handling.topSpeed * 3.6f) + ", not " + formatDouble(kmh));
-    std::optional<Vec3> to;
-    if (!target.empty()) to = findObject(e, target).position();
+}  // namespace
+
+std::vector<Vec3> pilotWay(Engine& e, const VehicleController& bus, std::optional<Vec3> to) {
     // From where the bus stands, a few metres straight on (out of a bay as a driver leaves
     // it), then the road.
-    const Vec3 at = bus->object().position();
-    const Vec3 ahead = at + bus->object().rotation().rotate({0, 0, kStraightOut});
+    const Vec3 at = bus.object().position();
+    const Vec3 ahead = at + bus.object().rotation().rotate({0, 0, kStraightOut});
     std::vector<Vec3> way{at};
     if (const DriveRoute* road = e.findObjectOfType<DriveRoute>()) {
         std::vector<Vec3> rest = road->ahead(ahead, to);
@@ -79,11 +73,27 @@ std::optional<Failure> pilot(Session& s, double kmh, const std::string& target) 
     } else if (to) {
         way.push_back(*to);
     } else {
-        throw ScriptError("pilot: the scene has no route to follow; name a TARGET");
+        return {};
     }
     // An off-road track's route is its middle, and its lanes lie either side: the bus keeps
     // to the right-hand one, where the oncoming cars pass it by. A city route is its lane.
     if (prefs(e).getInt(keys::Mode, 0) == mode::OffRoad) keepRight(way, road::kTrackWidth / 4);
+    return way;
+}
+
+namespace {
+
+std::optional<Failure> pilot(Session& s, double kmh, const std::string& target) {
+    Engine& e = s.engine();
+    VehicleController* bus = e.service<VehicleKit>().activePlayerVehicle();
+    if (!bus) throw ScriptError("pilot: no player bus in this scene");
+    if (!(kmh > 0 && kmh <= bus->handling.topSpeed * 3.6f))
+        throw ScriptError("pilot: KMH must be above 0 to " +
+                          formatFloat(bus->handling.topSpeed * 3.6f) + ", not " + formatDouble(kmh));
+    std::optional<Vec3> to;
+    if (!target.empty()) to = findObject(e, target).position();
+    std::vector<Vec3> way = pilotWay(e, *bus, to);
+    if (way.empty()) throw ScriptError("pilot: the scene has no route to follow; name a TARGET");
     Pilot driver(e, *bus, std::move(way), static_cast<float>(kmh));
     const double limit = timeLimit(driver.length(), kmh);
     const std::string stuck = runPilot(e, driver, limit, [&s] { s.frames(1); });

@@ -134,6 +134,10 @@ void addStopPanels(GamePlayBuild& build, SceneObject& canvas) {
 
 void addRoutePanels(GamePlayBuild& build, SceneObject& canvas) {
     GameManager& gm = build.gm;
+    // Where the route prompts show, and drawn before them: a turn prompt is up for a second
+    // only, and a driver on the wrong side who is just then told to turn sees the turn.
+    build.wrongSideUi = &panel(canvas, "wrongSideUi", false);
+    label(*build.wrongSideUi, "Label", "Wrong side: keep right");
     struct Instruction {
         const char* field;
         SceneObject** target;
@@ -148,8 +152,6 @@ void addRoutePanels(GamePlayBuild& build, SceneObject& canvas) {
     }
     gm.txt = &panel(canvas, "txt", false);
     gm.displayText = &label(*gm.txt, "displayText", "");
-    build.wrongSideUi = &panel(canvas, "wrongSideUi", false);
-    label(*build.wrongSideUi, "Label", "Wrong side: keep right");
 }
 
 void addMenus(GamePlayBuild& build, SceneObject& canvas) {

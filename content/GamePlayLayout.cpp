@@ -27,6 +27,7 @@ constexpr Color kYellow{0.95f, 0.75f, 0.2f, 1};
 constexpr Color kClear{0, 0, 0, 0};
 // Dialogs are opaque: a bright street behind must not show through their text.
 constexpr Color kDialog{0.08f, 0.1f, 0.16f, 1};
+constexpr Color kSignBlue{0.1f, 0.33f, 0.72f, 1};
 
 SceneObject* find(SceneObject& parent, const std::string& name) { return parent.findDescendant(name); }
 
@@ -190,6 +191,24 @@ void prompt(SceneObject* panel, const Anchoring& where) {
     }
 }
 
+// A turn prompt is up a second only, so it looks like the direction sign a driver knows:
+// opaque road-sign blue, with the turn's arrow at its side, where the other prompts show.
+void turnSign(SceneObject* panel, bool right, const Anchoring& where) {
+    if (!panel) return;
+    prompt(panel, where);
+    tint(panel, kSignBlue);
+    constexpr float kArrow = 92, kMargin = 9;
+    if (SceneObject* line = find(*panel, "Label")) {
+        Anchoring beside = filling(10);
+        (right ? beside.offsetMaxX : beside.offsetMinX) += (right ? -1 : 1) * (kArrow + kMargin);
+        place(*line, beside);
+    }
+    SceneObject& arrow = panel->addChild("Arrow");
+    setSprite(arrow, right ? "arrow_right" : "arrow_left");
+    const float fromEdge = kMargin + kArrow / 2;
+    place(arrow, at(right ? 1.0f : 0.0f, 0.5f, right ? -fromEdge : fromEdge, 0, kArrow, kArrow));
+}
+
 }  // namespace
 
 void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
@@ -227,12 +246,14 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
     // Prompts and pop-ups, above the controls.
     // Below the second row of switches, between the horns and the steering; the subtitles
     // over the gauge, between the steering and the pedals.
-    for (SceneObject* p : {gm.turnRightUi, gm.turnLeftUi, gm.warningUi, gm.speedUi})
-        prompt(p, at(0.5f, 1, 0, -570, 640, 110));
+    const Anchoring routePrompt = at(0.5f, 1, 0, -570, 640, 110);
+    for (SceneObject* p : {gm.warningUi, gm.speedUi}) prompt(p, routePrompt);
+    turnSign(gm.turnRightUi, true, routePrompt);
+    turnSign(gm.turnLeftUi, false, routePrompt);
     prompt(gm.coinUi, at(0.5f, 1, 0, -680, 460, 100));
     // Where the route prompts show: the subtitles of the dispatch talk, heard as the bus
     // leaves the depot, are below it.
-    prompt(build.wrongSideUi, at(0.5f, 1, 0, -570, 640, 110));
+    prompt(build.wrongSideUi, routePrompt);
     for (SceneObject* c : gm.comments) prompt(c, at(0.5f, 1, 0, -785, 640, 100));
     prompt(gm.txt, at(0.5f, 0, 0, 340, 640, 120));
 

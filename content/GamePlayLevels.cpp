@@ -6,6 +6,7 @@
 #include "content/LevelTables.h"
 #include "content/RouteGeometry.h"
 #include "content/RouteMarkers.h"
+#include "content/world/RoadNetwork.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/kits/DriveRoute.h"
@@ -19,8 +20,13 @@ namespace {
 
 using ObjectList = std::vector<SceneObject*>;
 constexpr std::array<const char*, kBusCount> kBusWords = {"One", "Two", "Three", "Four"};
-// Markers and cameras span the road; what they report is what the bus drives through.
+// Cameras and the level end span the road; what they report is what the bus drives through.
 constexpr Vec3 kAcrossRoad{12, 6, 4};
+// A route marker, on the route (a city street's right-hand lane, an off-road track's
+// middle), reaches a lane and a pavement beyond it either side: over the whole carriageway,
+// so a bus that keeps off its lane's centre, drives on the wrong side or swings wide into a
+// turn still hears what comes next; off-road as far onto the level ground beside the track.
+constexpr float kMarkerAcross = 2 * (road::kLaneWidth + road::kPavementWidth) + 1;
 // A parked bus's body: as wide and long as the buses, as high as their roof.
 constexpr Vec3 kParkedBusSize{2.6f, 3.2f, 12};
 
@@ -81,19 +87,21 @@ void addRootChildren(SceneObject& root, bool city, const RoutePath& road) {
     }
 }
 
-void addRoute(SceneObject& root, const LevelLayout& level, const RoutePath& road) {
+void addRoute(SceneObject& root, const LevelLayout& level, const RoutePath& road,
+              const RoadNetwork& roads) {
     SceneObject& route = addObject(root, "Route");
     auto& drive = route.addComponent<DriveRoute>();
     for (const Vec3& p : level.route) drive.points.push_back(level.origin + p);
     std::vector<std::pair<std::string, int>> counts;
-    for (const MarkerSpot& m : routeMarkers(level)) {
+    for (const MarkerSpot& m : routeMarkers(level, roads)) {
         int n = 0;
         for (auto& [tag, count] : counts) {
             if (tag == m.tag) n = ++count;
         }
         if (n == 0) counts.emplace_back(m.tag, 0);
         const RoutePath::Pose at = road.at(m.along);
-        addTriggerVolume(route, m.tag + std::to_string(n), m.tag, at.position, at.yaw, kAcrossRoad);
+        addTriggerVolume(route, m.tag + std::to_string(n), m.tag, at.position, at.yaw,
+                         {kMarkerAcross, kAcrossRoad.y, kAcrossRoad.z});
     }
     SceneObject& cameras = addObject(root, "SpeedCameras");
     for (std::size_t i = 0; i < level.cameras.size(); ++i) {
@@ -212,7 +220,8 @@ void buildMode(GamePlayBuild& build, const std::vector<LevelLayout>& layouts,
         root.setActive(false);
         lists.roots[n] = &root;
         addRootChildren(root, lists.city, road);
-        addRoute(root, level, road);
+        addRoute(root, level, road,
+                 lists.city ? cityRoadNetwork(index) : offRoadRoadNetwork(index));
         addStart(root, lists, index);
         addStop(root, lists, level, index, road, build);
     }

@@ -54,7 +54,12 @@ inline constexpr float kBaySpacing = 8;       // side by side, centred on the ro
 inline constexpr float kWalkerBehindStart = 38;
 inline constexpr float kSaveJourneyAt = 30;
 inline constexpr float kConversationAt = 60;
-inline constexpr float kTurnWarningBefore = 35;   // before each corner
+// The turn warning stands this far before its corner: docs/guidance-pause.md says why. It
+// moves up to stand kTurnWarningPastJunction beyond the far edge of a junction of the road
+// that lies inside that stretch, unless that leaves less than kTurnWarningShortest.
+inline constexpr float kTurnWarningBefore = 55;
+inline constexpr float kTurnWarningPastJunction = 6;
+inline constexpr float kTurnWarningShortest = 30;
 inline constexpr float kSpeedWarningBefore = 40;  // before each speed camera
 inline constexpr float kDestinationBeforeEnd = 90;
 inline constexpr float kLevelEndBeforeStop = 15;

@@ -11,6 +11,7 @@
 #include "content/LevelTables.h"
 #include "content/RouteGeometry.h"
 #include "content/RouteMarkers.h"
+#include "content/world/RoadNetwork.h"
 #include "platform/media/SoundSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "tests/game/GamePlayFixture.h"
@@ -28,6 +29,14 @@ std::vector<const LevelLayout*> allLevels() {
     for (const auto& l : cityLevelLayouts()) all.push_back(&l);
     for (const auto& l : offRoadLevelLayouts()) all.push_back(&l);
     return all;
+}
+
+// The roads of a row of either table.
+const RoadNetwork& roadsOf(const LevelLayout* level) {
+    const auto& city = cityLevelLayouts();
+    if (level >= city.data() && level < city.data() + city.size())
+        return cityRoadNetwork(static_cast<int>(level - city.data()));
+    return offRoadRoadNetwork(static_cast<int>(level - offRoadLevelLayouts().data()));
 }
 
 TEST(LevelTables, OfferTheLevelsTheGameplayCodeKnows) {
@@ -48,7 +57,8 @@ TEST(LevelTables, EveryRouteLeavesRoomBetweenItsMarkers) {
         EXPECT_EQ(level->route.front(), (Vec3{0, 0, 0}));
         EXPECT_GT(level->route[1].z, 100.0f) << "the first piece runs ahead along +Z";
         std::vector<std::pair<std::string, float>> spots;
-        for (const MarkerSpot& m : routeMarkers(*level)) spots.emplace_back(m.tag, m.along);
+        for (const MarkerSpot& m : routeMarkers(*level, roadsOf(level)))
+            spots.emplace_back(m.tag, m.along);
         for (const SpeedCameraSpot& c : level->cameras) spots.emplace_back("camera", c.along);
         spots.emplace_back("level end", road.length() - layout::kLevelEndBeforeStop);
         std::sort(spots.begin(), spots.end(),
@@ -85,6 +95,57 @@ TEST(LevelTables, ConversationsHaveASubtitleAndALengthForEveryLine) {
             // A list field reads back as comma-separated text.
             EXPECT_EQ(line.subtitle.find(','), std::string::npos) << line.subtitle;
         }
+    }
+}
+
+// A turn prompt stays up a second, unless a volume entered less than a second before it
+// hides it with its own hide sequence: none lies that close before a turn warning at the
+// highest city limit.
+TEST(LevelTables, NoVolumeLiesJustBeforeATurnWarning) {
+    constexpr float kSecondAt60 = 60 / 3.6f;
+    for (const LevelLayout* level : allLevels()) {
+        SCOPED_TRACE(level->name);
+        std::vector<float> volumes;
+        const std::vector<MarkerSpot> markers = routeMarkers(*level, roadsOf(level));
+        for (const MarkerSpot& m : markers) volumes.push_back(m.along);
+        for (const SpeedCameraSpot& c : level->cameras) volumes.push_back(c.along);
+        for (const MarkerSpot& m : markers) {
+            if (m.tag != "TurnRight" && m.tag != "TurnLeft") continue;
+            for (float v : volumes)
+                EXPECT_FALSE(v < m.along && v > m.along - kSecondAt60)
+                    << "a volume at " << v << " m before the turn warning at " << m.along;
+        }
+    }
+}
+
+// Where a corner's warning stands, on a road north 200 m and then east, with one junction
+// of a side street (or none) on the way to the corner.
+TEST(RouteMarkers, TheTurnWarningStandsAheadOfTheCornerAndBeyondTheJunctionBeforeIt) {
+    struct Case {
+        const char* what;
+        float junction;  // metres along the road; below 0: none
+        float warning;   // where the warning stands
+    };
+    const float before = 200 - layout::kTurnWarningBefore;
+    const float half = road::kLaneWidth;
+    const std::vector<Case> cases = {
+        {"no junction", -1, before},
+        {"a junction behind the warning", before - 30, before},
+        {"a junction inside the warning's stretch", 160,
+         160 + half + layout::kTurnWarningPastJunction},
+        {"a junction too close to the corner to warn beyond it", 180, before},
+        {"the corner's own junction", 200 - road::kLaneWidth / 2, before},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LevelLayout row{"Test", {}, {{0, 0, 0}, {0, 0, 200}, {100, 0, 200}}, {}};
+        RoadNetwork roads;
+        // The street's middle lies half a lane left of the route, its lane.
+        if (c.junction >= 0) roads.junctions.push_back({{-road::kLaneWidth / 2, 0, c.junction}, half, {}, {}, {}});
+        float warning = -1;
+        for (const MarkerSpot& m : routeMarkers(row, roads))
+            if (m.tag == "TurnRight") warning = m.along;
+        EXPECT_NEAR(warning, c.warning, 0.01f);
     }
 }
 
@@ -212,7 +273,7 @@ TEST_F(GamePlayContentTest, EachLevelHasItsMarkersParkedBusesAndStop) {
         EXPECT_EQ(root->child(0)->name(), "Scenery");
         EXPECT_EQ(root->child(1)->name(), "WaitingPassengers");
         const std::vector<MarkerSpot> spots =
-            routeMarkers(cityLevelLayouts()[static_cast<std::size_t>(n)]);
+            routeMarkers(cityLevelLayouts()[static_cast<std::size_t>(n)], cityRoadNetwork(n));
         std::size_t tagged = 0;
         for (const char* tag : {"TurnRight", "TurnLeft", "ReachDestination", "SpeedLimit",
                                 "SaveJourney", "Convertion"}) {

@@ -12,6 +12,7 @@
 #include "content/LevelTables.h"
 #include "content/RouteGeometry.h"
 #include "content/RouteMarkers.h"
+#include "content/world/RoadNetwork.h"
 #include "platform/kits/CharacterWalker.h"
 #include "platform/kits/DriveRoute.h"
 #include "platform/kits/VehicleController.h"
@@ -34,10 +35,11 @@ class TriggerLog : public Behaviour {
 
 // The names a bus driving the whole road meets, in order: the markers, the cameras and the
 // level end.
-std::vector<std::string> expectedAlongTheRoad(const LevelLayout& level, const std::string& end) {
+std::vector<std::string> expectedAlongTheRoad(const LevelLayout& level, const RoadNetwork& roads,
+                                              const std::string& end) {
     std::vector<std::pair<float, std::string>> spots;
     std::vector<std::pair<std::string, int>> counts;
-    for (const MarkerSpot& m : routeMarkers(level)) {
+    for (const MarkerSpot& m : routeMarkers(level, roads)) {
         auto it = std::find_if(counts.begin(), counts.end(),
                                [&](const auto& c) { return c.first == m.tag; });
         const int n = it == counts.end() ? 0 : ++it->second;
@@ -102,7 +104,8 @@ TEST_P(RouteDriveTest, TheBusMeetsTheRoadsVolumesInOrder) {
     const LevelLayout& level = (city ? cityLevelLayouts() : offRoadLevelLayouts())[n];
     const std::string end =
         (city ? "levelEndTriger[" : "levelEndTrigerTwo[") + std::to_string(c.level) + "]";
-    EXPECT_EQ(log.entered, expectedAlongTheRoad(level, end));
+    const RoadNetwork& roads = city ? cityRoadNetwork(c.level) : offRoadRoadNetwork(c.level);
+    EXPECT_EQ(log.entered, expectedAlongTheRoad(level, roads, end));
     EXPECT_LT(Vec3::distance(bus.position(),
                              (city ? gm.dumyPostions : gm.dumyPostionsOffRoad)[n]->position()),
               0.05f);
