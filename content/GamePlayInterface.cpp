@@ -176,6 +176,11 @@ void addMenus(GamePlayBuild& build, SceneObject& canvas) {
         auto& kit = map.addComponent<MiniMap>();
         const auto at = static_cast<std::size_t>(b);
         kit.bus = at < gm.kivoCars.size() ? gm.kivoCars[at] : nullptr;
+        // The stop under the bus's arrow, so the arrow shows on a bus that has reached it.
+        SceneObject& stop = map.addChild("Stop");
+        stop.addComponent<LayoutRect>(Anchoring::box(0.5f, 0.5f, 0, 0, 16, 16));
+        stop.addComponent<Image>().color = {0.9f, 0.2f, 0.2f, 1};
+        kit.stopMarker = &stop;
         SceneObject& arrow = map.addChild("Bus");
         arrow.addComponent<LayoutRect>(Anchoring::box(0.5f, 0.5f, 0, 0, 56, 56));
         setSprite(arrow, "map_bus");

@@ -21,7 +21,9 @@ namespace bd {
 
 namespace {
 
-constexpr int kPixels = 192;
+// The picture: as sharp as the part shown needs (192 pixels for its 400 m).
+constexpr float kPaintedMetres = MiniMap::kShownMetres * MiniMap::kPaintedShare;
+constexpr int kPixels = 288;
 constexpr float kPixelsF = kPixels;
 
 // A square `width` pixels wide centred on pixel (x, y).
@@ -38,6 +40,19 @@ template <class ToPixel>
 void paintLine(Texture& t, Vec3 a, Vec3 b, float width, Color colour, ToPixel to) {
     const auto [ax, ay] = to(a);
     const auto [bx, by] = to(b);
+    // A city's streets run north-south or east-west: the squares a dot at each step would
+    // paint make one rectangle, filled at once (most of a picture's painting).
+    if (ax == bx || ay == by) {
+        const int r = std::max(0, static_cast<int>(width / 2));
+        const int x0 = std::max(0, static_cast<int>(std::lround(std::min(ax, bx))) - r);
+        const int x1 = std::min(t.width - 1, static_cast<int>(std::lround(std::max(ax, bx))) + r);
+        const int y0 = std::max(0, static_cast<int>(std::lround(std::min(ay, by))) - r);
+        const int y1 = std::min(t.height - 1, static_cast<int>(std::lround(std::max(ay, by))) + r);
+        const Texture::Rgb rgb = Texture::toRgb(colour);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) t.setPixel(x, y, rgb);
+        return;
+    }
     // The stretch of the segment (0 to 1) inside the picture and the dots' reach round it.
     float from = 0, upTo = 1;
     const float reach = width / 2 + 1;
@@ -84,20 +99,17 @@ void MiniMap::onEnable() {
     onLateUpdate();
 }
 
-// The corner of the part shown round (centreX, centreZ). It follows the bus off the plan
-// too (bare ground there), so a bus that has driven past the route's end is still on it.
-std::pair<float, float> MiniMap::shownAround(float centreX, float centreZ) const {
-    return {centreX - side_ / 2, centreZ - side_ / 2};
-}
-
+// Paints the ground round (centreX, centreZ). It follows the bus off the plan too (bare
+// ground there), so a bus that has driven past the route's end is still on it.
 void MiniMap::paint(float centreX, float centreZ) {
     auto* view = object().getComponent<RawImage>();
     if (!view || !row_ || !net_) return;
     const LevelLayout& row = *row_;
-    std::tie(minX_, minZ_) = shownAround(centreX, centreZ);
+    minX_ = centreX - kPaintedMetres / 2;
+    minZ_ = centreZ - kPaintedMetres / 2;
     auto texture = std::make_shared<Texture>("MiniMap " + row.name, kPixels, kPixels,
                                              Color{0.22f, 0.36f, 0.2f, 1});
-    const float perMetre = kPixelsF / side_;
+    const float perMetre = kPixelsF / kPaintedMetres;
     const float left = minX_ - row.origin.x, bottom = minZ_ - row.origin.z;
     // Row 0 is the top of the picture: north (+z) up.
     const auto to = [&](Vec3 p) {
@@ -112,30 +124,44 @@ void MiniMap::paint(float centreX, float centreZ) {
     }
     for (std::size_t i = 0; i + 1 < row.route.size(); ++i)
         paintLine(*texture, row.route[i], row.route[i + 1], 3, {1, 0.85f, 0.2f, 1}, to);
-    // Beyond the part shown, the stop sits on the edge the way it lies (a route is never
-    // empty here: the map is not painted without one).
-    const auto [x, y] = to(row.route.back());
-    static constexpr float kInset = 5;
-    const auto inside = [](float v) { return std::clamp(v, kInset, kPixelsF - 1 - kInset); };
-    paintDot(*texture, inside(x), inside(y), 9, Texture::toRgb({0.9f, 0.2f, 0.2f, 1}));
     view->texture = texture;
 }
 
-// The arrow where the bus is, pointing the way it heads; off the map it waits at the edge.
+// The part shown round the bus, the arrow in its middle pointing the way the bus heads, and
+// the stop where it lies on it or, beyond it, on its edge the way it lies.
 void MiniMap::onLateUpdate() {
-    if (!bus || !marker) return;
-    auto* place = marker->getComponent<LayoutRect>();
-    if (!place) return;
+    if (!bus || !row_) return;
+    auto* view = object().getComponent<RawImage>();
+    if (!view) return;
     const Vec3 at = bus->position();
-    // Again once the part round the bus has moved a quarter of the map from this one.
-    const auto [x, z] = shownAround(at.x, at.z);
-    if (std::fabs(x - minX_) > side_ / 4 || std::fabs(z - minZ_) > side_ / 4) paint(at.x, at.z);
-    const float u = std::clamp((at.x - minX_) / side_, 0.0f, 1.0f);
-    const float v = std::clamp((at.z - minZ_) / side_, 0.0f, 1.0f);
-    const float w = place->offsetMaxX - place->offsetMinX, h = place->offsetMaxY - place->offsetMinY;
-    static_cast<Anchoring&>(*place) = Anchoring::box(u, v, 0, 0, w, h);
-    // The screen turns counterclockwise; a heading turns clockwise from north.
-    marker->setLocalRotation(Quat::axisAngle({0, 0, 1}, -bus->rotation().yaw()));
+    // Painted again once the part round the bus would reach past the picture's edge.
+    const float slack = (kPaintedMetres - kShownMetres) / 2;
+    const float cx = minX_ + kPaintedMetres / 2, cz = minZ_ + kPaintedMetres / 2;
+    if (!view->texture || std::fabs(at.x - cx) > slack || std::fabs(at.z - cz) > slack)
+        paint(at.x, at.z);
+    const float shownMinX = at.x - kShownMetres / 2, shownMinZ = at.z - kShownMetres / 2;
+    // The picture's rows run from its north edge down.
+    view->uvRect = {(shownMinX - minX_) / kPaintedMetres,
+                    (minZ_ + kPaintedMetres - (shownMinZ + kShownMetres)) / kPaintedMetres,
+                    kShownMetres / kPaintedMetres, kShownMetres / kPaintedMetres};
+    const auto placeOn = [](SceneObject& o, float u, float v) {
+        auto* place = o.getComponent<LayoutRect>();
+        if (!place) return;
+        const float w = place->offsetMaxX - place->offsetMinX, h = place->offsetMaxY - place->offsetMinY;
+        static_cast<Anchoring&>(*place) = Anchoring::box(u, v, 0, 0, w, h);
+    };
+    if (marker) {
+        placeOn(*marker, 0.5f, 0.5f);
+        // The screen turns counterclockwise; a heading turns clockwise from north.
+        marker->setLocalRotation(Quat::axisAngle({0, 0, 1}, -bus->rotation().yaw()));
+    }
+    if (stopMarker && !row_->route.empty()) {
+        const Vec3 stop = row_->origin + row_->route.back();
+        static constexpr float kInset = 0.03f;
+        const auto inside = [](float v) { return std::clamp(v, kInset, 1 - kInset); };
+        placeOn(*stopMarker, inside((stop.x - shownMinX) / kShownMetres),
+                inside((stop.z - shownMinZ) / kShownMetres));
+    }
 }
 
 const TypeInfo& MiniMap::typeInfo() const {

@@ -133,11 +133,17 @@ void drawRawImage(const RawImage& image, Texture& out) {
     const Texture* t = image.texture.get();
     if (!t || t->width <= 0 || t->height <= 0) return;
     const Rect r = widgetRect(image.object(), out);
+    if (r.w <= 0 || r.h <= 0) return;
+    // The part of the texture shown, in texels.
+    const RawImage::UvRect& uv = image.uvRect;
+    const float tx0 = uv.x * static_cast<float>(t->width), tw = uv.width * static_cast<float>(t->width);
+    const float ty0 = uv.y * static_cast<float>(t->height), th = uv.height * static_cast<float>(t->height);
     for (int y = r.y; y < r.y + r.h; ++y) {
         std::uint8_t* row = rowOf(out, y);
-        const int ty = (y - r.y) * t->height / r.h;
+        const int ty = static_cast<int>(std::floor(ty0 + th * static_cast<float>(y - r.y) / static_cast<float>(r.h)));
         for (int x = r.x; x < r.x + r.w; ++x) {
-            const Color texel = fromRgb(t->pixel((x - r.x) * t->width / r.w, ty));
+            const int tx = static_cast<int>(std::floor(tx0 + tw * static_cast<float>(x - r.x) / static_cast<float>(r.w)));
+            const Color texel = fromRgb(t->pixel(tx, ty));
             blend(row + 3 * x, multiplied(texel, image.color));
         }
     }

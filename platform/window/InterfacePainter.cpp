@@ -348,7 +348,14 @@ void InterfacePainter::Impl::drawWidget(const InterfaceLayout::Placed& p) {
         rounded(r, radius, {0.85f, 0.85f, 0.88f, 1}, {0.97f, 0.97f, 1, 1});
     }
 
-    if (raw && raw->enabled && raw->texture) picture(rawTexture(raw->texture), r, raw->color);
+    if (raw && raw->enabled && raw->texture) {
+        // The part shown; its rows go up bottom first, so v counts from its bottom row.
+        const RawImage::UvRect& uv = raw->uvRect;
+        const float u0 = uv.x, u1 = uv.x + uv.width, v0 = 1 - uv.y - uv.height, v1 = 1 - uv.y;
+        const Color c = raw->color;
+        quad(rawTexture(raw->texture), {r.x0, r.y0, u0, v0, c}, {r.x1, r.y0, u1, v0, c},
+             {r.x1, r.y1, u1, v1, c}, {r.x0, r.y1, u0, v1, c});
+    }
 
     if (slider) {
         const float lo = slider->minValue, hi = slider->maxValue;

@@ -20,9 +20,6 @@ namespace {
 bool isYellow(Texture::Rgb p) {
     return p[0] > 220 && p[1] > 180 && p[2] < 90;
 }
-bool isRed(Texture::Rgb p) {
-    return p[0] > 200 && p[1] < 80 && p[2] < 80;
-}
 int countOf(const Texture& t, bool (*is)(Texture::Rgb)) {
     int n = 0;
     for (int y = 0; y < t.height; ++y)
@@ -30,9 +27,19 @@ int countOf(const Texture& t, bool (*is)(Texture::Rgb)) {
     return n;
 }
 
-// Shown for the bus taken, the map of each mode's level holds the route in yellow and the
-// stop in red, and its arrow stands where the bus is and points the way it heads.
-TEST(MiniMap, TheMapShowsTheRouteAndTheBusWhereItIsAndHowItHeads) {
+// The texel of the map's picture in the middle of the part shown: what lies under the arrow.
+Texture::Rgb underTheArrow(const RawImage& view) {
+    const RawImage::UvRect& uv = view.uvRect;
+    const Texture& t = *view.texture;
+    return t.pixel(static_cast<int>((uv.x + uv.width / 2) * static_cast<float>(t.width)),
+                   static_cast<int>((uv.y + uv.height / 2) * static_cast<float>(t.height)));
+}
+
+// Shown for the bus taken, the map of each mode's level holds the route in yellow, and it
+// slides with the bus: the arrow stays in its middle over the ground where the bus is, all
+// along the route (it never jumps a quarter of the map at a time), pointing the way the bus
+// heads; the stop is marked where it lies, or on the map's edge the way it lies.
+TEST(MiniMap, TheMapSlidesWithTheBusShowingTheGroundUnderItAndTheStop) {
     for (const int gameMode : {mode::City, mode::OffRoad}) {
         SCOPED_TRACE(gameMode == mode::City ? "city" : "off-road");
         GamePlayRun run;  // a run of its own for each mode
@@ -41,6 +48,8 @@ TEST(MiniMap, TheMapShowsTheRouteAndTheBusWhereItIsAndHowItHeads) {
         const LevelLayout& row = (gameMode == mode::City ? cityLevelLayouts() : offRoadLevelLayouts())[1];
         SceneObject& bus = *g.kivoCars[0];
         bus.setActive(true);
+        // Driven about the level here, the bus is not to end it (that puts the map away).
+        (gameMode == mode::City ? g.levelEndTriger : g.levelEndTrigerTwo)[1]->setActive(false);
         SceneObject& map = *g.miniMapRender[0];
         map.setActive(true);
         bus.setPosition(row.origin + row.route.front());  // taken at the level's start
@@ -49,43 +58,48 @@ TEST(MiniMap, TheMapShowsTheRouteAndTheBusWhereItIsAndHowItHeads) {
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(view->texture);
         EXPECT_GT(countOf(*view->texture, isYellow), 100) << "the route";
-        EXPECT_GT(countOf(*view->texture, isRed), 20) << "the stop";
 
-        SceneObject& arrow = *map.child(0);
-        const auto anchorOf = [&] {
-            const auto* place = arrow.getComponent<LayoutRect>();
+        const auto anchorOf = [&](const char* child) {
+            const auto* place = map.findDescendant(child)->getComponent<LayoutRect>();
             return std::pair<float, float>{place->anchorMinX, place->anchorMinY};
         };
-        bus.setPosition(row.origin + row.route.front());
-        bus.setRotation(Quat::euler(0, 0, 0));
-        run.host.runFrames(1);
-        const auto start = anchorOf();
-        bus.setPosition(row.origin + row.route.front() + Vec3{0, 0, 50});
-        bus.setRotation(Quat::euler(0, 90, 0));
-        run.host.runFrames(1);
-        const auto ahead = anchorOf();
-        EXPECT_NEAR(ahead.first, start.first, 1e-4f) << "north is up: no move across";
-        EXPECT_GT(ahead.second, start.second) << "50 m north is higher on the map";
-        // The map shows its 400 m round the bus: 50 m are that share of it.
-        EXPECT_NEAR(ahead.second - start.second, 50 / MiniMap::kShownMetres, 1e-3f);
-        // Heading east (90 degrees clockwise from north), the arrow is turned a quarter
-        // clockwise, which the screen counts as -90 degrees.
-        const Vec3 up = arrow.localRotation().rotate({0, 1, 0});
-        EXPECT_NEAR(up.x, 1, 1e-3f);
-        EXPECT_NEAR(up.y, 0, 1e-3f);
+        // The stop lies far north of the start: on the map's top edge, straight above.
+        const Vec3 toStop = row.route.back() - row.route.front();
+        ASSERT_GT(toStop.z, MiniMap::kShownMetres);
+        EXPECT_GT(anchorOf("Stop").second, 0.95f);
 
-        // All along the route, and on past its end, the map comes along: the arrow never
-        // waits at its edge, and the stop is still marked.
+        // Driven along the route a metre at a time, to its end and on past it.
         std::vector<Vec3> points = row.route;
         points.push_back(row.route.back() + Vec3{150, 0, 250});
-        for (const Vec3& p : points) {
-            bus.setPosition(row.origin + p);
-            run.host.runFrames(1);
-            const auto [u, v] = anchorOf();
-            EXPECT_GT(std::min(u, v), 0.02f);
-            EXPECT_LT(std::max(u, v), 0.98f);
+        int offTheRoute = 0, steps = 0;
+        for (std::size_t i = 0; i + 2 < points.size(); ++i) {
+            const Vec3 a = points[i], b = points[i + 1];
+            const int metres = static_cast<int>(Vec3::distance(a, b));
+            for (int m = 0; m < metres; ++m, ++steps) {
+                bus.setPosition(row.origin + a + (b - a) * (static_cast<float>(m) / static_cast<float>(metres)));
+                run.host.runFrames(1);
+                offTheRoute += !isYellow(underTheArrow(*view));
+                EXPECT_EQ(anchorOf("Bus"), (std::pair<float, float>{0.5f, 0.5f}));
+            }
         }
-        EXPECT_GT(countOf(*view->texture, isRed), 20) << "the stop";
+        EXPECT_EQ(offTheRoute, 0) << "of " << steps << " metres, the route is not under the arrow";
+        // Past the route's end, the map comes along: bare ground under the arrow.
+        bus.setPosition(row.origin + points.back());
+        run.host.runFrames(1);
+        EXPECT_FALSE(isYellow(underTheArrow(*view)));
+        // At the stop, the stop's mark is under the arrow.
+        bus.setPosition(row.origin + row.route.back());
+        run.host.runFrames(1);
+        EXPECT_NEAR(anchorOf("Stop").first, 0.5f, 1e-3f);
+        EXPECT_NEAR(anchorOf("Stop").second, 0.5f, 1e-3f);
+
+        // Heading east (90 degrees clockwise from north), the arrow is turned a quarter
+        // clockwise, which the screen counts as -90 degrees.
+        bus.setRotation(Quat::euler(0, 90, 0));
+        run.host.runFrames(1);
+        const Vec3 up = map.findDescendant("Bus")->localRotation().rotate({0, 1, 0});
+        EXPECT_NEAR(up.x, 1, 1e-3f);
+        EXPECT_NEAR(up.y, 0, 1e-3f);
 
         // The canvas draws its children in order: the dialogues come after the map, so a
         // paused game's menu (or a fine, or the complete panel) covers it.
