@@ -120,6 +120,54 @@ TEST(PlayerDrive, EveryBusDrivesOutOfItsBayOntoTheRoutesStreetWithGentleSteering
     }
 }
 
+// A player crossing a junction of city level 1 (the route's right turn, north of the
+// depot) in the right-hand lane, a little off: heading a few degrees towards the kerb, pressed
+// against it, or turning a little early. Whatever the far corner does to the bus, it deflects
+// it as a driver expects, by a little and not round in a frame, and never holds it standing
+// while the throttle is on.
+TEST(PlayerDrive, AJunctionsCornerDeflectsABusCrossingItALittleOffWithoutStoppingIt) {
+    struct Crossing {
+        const char* what;
+        Vec3 from;
+        float yaw, kmh;
+        float aimX;       // steered at a point 20 m ahead at this x (none: the wheel let go)
+        float rightLockAt;  // z from which the wheel is held at full right lock
+    };
+    constexpr float kNone = 1e9f;
+    for (const Crossing c : {Crossing{"heading 5 degrees towards the kerb", {0, 0, 213}, 5, 15, kNone, kNone},
+                             Crossing{"heading 8 degrees towards the kerb", {-0.5f, 0, 213}, 8, 15, kNone, kNone},
+                             Crossing{"pressed against the kerb", {0.4f, 0, 190}, 0, 20, 0.8f, kNone},
+                             Crossing{"turning right 12 m early", {0.4f, 0, 190}, 0, 18, 0.4f, 206}}) {
+        SCOPED_TRACE(c.what);
+        DrivenBus t(mode::City, 0, 1);
+        ASSERT_NE(t.drive, nullptr);
+        t.bus->setPosition(t.origin + c.from);
+        t.bus->setRotation(Quat::euler(0, c.yaw, 0));
+        t.run.host.runFrames(2);
+        t.drive->setSpeed(c.kmh);
+        float mostTurn = 0, longestStand = 0, stood = 0;
+        for (int frame = 0; frame < 60 * 6; ++frame) {
+            const float yaw = t.bus->rotation().yaw();
+            if (t.local().z >= c.rightLockAt) {
+                t.drive->steerInput = 1;
+            } else if (c.aimX != kNone) {
+                const Vec3 to = Vec3{c.aimX, 0, t.local().z + 20} - t.local();
+                const float error = std::remainder(std::atan2(to.x, to.z) * kDegreesPerRadian - yaw, 360.0f);
+                t.drive->steerInput = std::clamp(error / 15.0f, -0.5f, 0.5f);
+            }
+            const bool tooFast = t.drive->currentSpeed() > c.kmh;
+            t.drive->throttleInput = tooFast ? 0.0f : 0.6f;
+            t.run.host.runFrames(1);
+            mostTurn = std::max(mostTurn, std::fabs(std::remainder(t.bus->rotation().yaw() - yaw, 360.0f)));
+            stood = t.drive->currentSpeed() < 1 ? stood + 1.0f / 60 : 0;
+            longestStand = std::max(longestStand, stood);
+        }
+        EXPECT_LT(mostTurn, 15.0f) << "degrees the heading turned in one frame";
+        EXPECT_LT(longestStand, 0.5f) << "seconds stood with the throttle on, at (" << t.local().x << ", "
+                                      << t.local().z << ") heading " << t.bus->rotation().yaw();
+    }
+}
+
 // A player who slows to 40 km/h and steers round each bend of an off-road track, looking
 // some way ahead along it, keeps the bus on the track all the way.
 TEST(PlayerDrive, AtFortyKilometresAnHourTheBusFollowsEveryBendOfTheTrack) {
