@@ -17,6 +17,9 @@ std::unique_ptr<AudioOutput> openGameSound(Engine& engine,
     desc.clips = [cache](const SoundClip& clip) { return cache->get(clip); };
     desc.ready = [cache](const SoundClip& clip) { return cache->ready(clip); };
     desc.engineClip = kEngineClip;
+    desc.scrapeClip = kScrapeClip;
+    desc.bumpClip = kBumpClip;
+    desc.bumpSeconds = kBumpSeconds;
     auto output = std::make_unique<AudioOutput>(engine, std::move(desc));
     output->open();
     return output;

@@ -151,6 +151,38 @@ Pcm rainLoop() {
     return closeLoop(std::move(longer), overlap);
 }
 
+// Metal dragged on stone: a rasp of noise between two filters, shaken by the judder of
+// the panel against the kerb, with grit cracking in it now and then.
+Pcm scrapeLoop() {
+    Noise noise(13), grit(17);
+    LowPass top(3200, kRate), bottom(450, kRate), crack(6000, kRate);
+    const std::size_t overlap = kRate / 5;
+    Pcm longer = silence(2.2, kRate);
+    double crackAge = 1;
+    for (std::size_t i = 0; i < longer.samples.size(); ++i) {
+        const double t = timeAt(i);
+        const float n = noise.next();
+        const double rasp = top(n) - bottom(n);
+        const double judder = 0.65 + 0.35 * std::sin(kTau * 19 * t + 2 * std::sin(kTau * 2.3 * t));
+        if (grit.next() > 0.9985f) crackAge = 0;
+        const double c = crack(noise.next()) * std::exp(-crackAge * 400);
+        crackAge += 1.0 / kRate;
+        longer.samples[i] = static_cast<float>(rasp * judder + 0.8 * c);
+    }
+    return closeLoop(std::move(longer), overlap);
+}
+
+// A bus meeting a kerb or a wall: a low thud of the body and a short crunch.
+Pcm bump(double seconds) {
+    Noise noise(19);
+    LowPass dull(900, kRate);
+    return shape(seconds, [&](double t) {
+        const double thud = std::sin(kTau * (48 + 30 * std::exp(-t * 20)) * t) * std::exp(-t * 11);
+        const double crunch = dull(noise.next()) * std::exp(-t * 26);
+        return (0.9 * thud + 0.8 * crunch) * gate(t, seconds, 4e-4, 0.06);
+    });
+}
+
 Pcm engineLoop() {
     // Idle at 40 firings a second: one second holds whole cycles of every harmonic, and
     // the noise of the exhaust is closed into the loop by a fade.
@@ -172,15 +204,10 @@ Pcm engineLoop() {
     return closeLoop(std::move(longer), overlap);
 }
 
-}  // namespace
+using Maker = std::function<Pcm(double)>;
 
-bool effectLoops(const std::string& clip) {
-    return clip == "Rain" || clip == kEngineClip;
-}
-
-std::optional<Pcm> makeEffect(const std::string& clip, double seconds) {
-    using Maker = std::function<Pcm(double)>;
-    static const std::map<std::string, Maker> effects = {
+const std::map<std::string, Maker>& effects() {
+    static const std::map<std::string, Maker> all = {
         // Three horns that tell apart: a city bus's two-tone, a coach's deep air horn, and
         // a small bus's quick double beep.
         {"Horn1",
@@ -202,9 +229,25 @@ std::optional<Pcm> makeEffect(const std::string& clip, double seconds) {
         {"VictoryJingle", victoryJingle},
         {"Rain", [](double) { return rainLoop(); }},
         {kEngineClip, [](double) { return engineLoop(); }},
+        {kScrapeClip, [](double) { return scrapeLoop(); }},
+        {kBumpClip, bump},
     };
-    const auto found = effects.find(clip);
-    if (found == effects.end()) return std::nullopt;
+    return all;
+}
+
+}  // namespace
+
+bool effectLoops(const std::string& clip) {
+    return clip == "Rain" || clip == kEngineClip || clip == kScrapeClip;
+}
+
+bool isEffect(const std::string& clip) {
+    return effects().count(clip) > 0;
+}
+
+std::optional<Pcm> makeEffect(const std::string& clip, double seconds) {
+    const auto found = effects().find(clip);
+    if (found == effects().end()) return std::nullopt;
     Pcm pcm = found->second(std::max(seconds, 0.05));
     normalize(pcm, effectLoops(clip) ? 0.5f : 0.8f);
     if (!effectLoops(clip)) pcm = fitToLength(std::move(pcm), seconds);

@@ -16,7 +16,7 @@ class GameSounds : public ClipMaker {
     // Raise on any change to what is made, so that kept files are made again.
     std::string version() const override { return "2"; }
     bool knows(const std::string& name) const override {
-        return isMusic(name) || voiceLineOf(name) || makesEffect(name);
+        return isMusic(name) || voiceLineOf(name) || isEffect(name);
     }
     bool loops(const std::string& name) const override {
         return isMusic(name) || effectLoops(name);
@@ -31,14 +31,6 @@ class GameSounds : public ClipMaker {
         if (auto effect = makeEffect(clip.name, clip.length)) return effect;
         if (why) *why = "no sound is made for it";
         return std::nullopt;
-    }
-
-  private:
-    static bool makesEffect(const std::string& name) {
-        static const std::vector<std::string> names = {
-            "Horn1", "Horn2",       "Horn3",         "DoorPneumatic", "StopBell",
-            "Coins", "CameraClick", "VictoryJingle", "Rain",          kEngineClip};
-        return std::find(names.begin(), names.end(), name) != names.end();
     }
 };
 

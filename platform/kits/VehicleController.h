@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include <cstddef>
 #include <vector>
 
@@ -75,6 +77,13 @@ class VehicleController : public Behaviour {
     float roll() const { return roll_; }
     // Whether the last step was cut short by a solid collider in the way.
     bool blocked() const { return blocked_; }
+    // Sliding along a kerb or a wall it met (within the last quarter of a second), at
+    // walking pace or faster: what the scrape is heard for.
+    bool scraping() const { return slidFor_ > 0 && std::fabs(speed_) >= 1; }
+    // How many times it has run into something at walking pace or faster, and the speed
+    // (m/s) of the last of them: what the knock is heard for.
+    unsigned hits() const { return hits_; }
+    float lastHitSpeed() const { return lastHitSpeed_; }
     // Sets the speed now, along the heading; a route drive goes on at this speed.
     void setSpeed(float kmh);
 
@@ -134,6 +143,8 @@ class VehicleController : public Behaviour {
     float slopeSine_ = 0;
     bool blocked_ = false;
     float slidFor_ = 0;  // a slide within this long goes on along the same contact
+    unsigned hits_ = 0;
+    float lastHitSpeed_ = 0;
     Handle<Body> body_;
     Handle<BoxCollider> solidBox_;  // the box that meets obstacles
     std::vector<Handle<Collider>> touching_;  // solid colliders the box overlaps now

@@ -175,7 +175,13 @@ void VehicleController::driveFree(float dt, Body* body) {
     float pitch = pitch_;
     followGround(next, pitch, dt);
     const Quat pose = Quat::euler(-pitch, yaw, 0);
+    const bool wasBlocked = blocked_;
     blocked_ = !clearAt(body, next, pose);
+    // A new hit, not the same one pressed on or slid along.
+    if (blocked_ && !wasBlocked && slidFor_ <= 0 && std::fabs(speed_) >= 1) {
+        ++hits_;
+        lastHitSpeed_ = std::fabs(speed_);
+    }
     const bool slid = blocked_ && slideAlong(body, velocity, yaw, pitch, next, dt);
     slidFor_ = slid ? kSlideContact : std::max(0.0f, slidFor_ - dt);
     if (blocked_ && !slid && !glancePast(body, velocity, yaw, pitch, next, dt)) {

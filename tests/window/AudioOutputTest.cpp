@@ -19,6 +19,8 @@
 #include "platform/kits/VehicleController.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/media/SoundSource.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/window/GameWindow.h"
 #include "tests/game/GamePlayFixture.h"
 #include "tests/media/MediaFixture.h"
@@ -340,6 +342,44 @@ TEST_F(EngineSound, TheDrivenBusIsHeardWhileItsEngineRunsAndRevsWithItsSpeed) {
     settle();
     EXPECT_EQ(out.stats().voices, 0);
     EXPECT_EQ(out.stats().enginePitch, 0);
+}
+
+// The bus driven at a kerb at a slant: a knock as it meets it, the scrape while it slides
+// along it, and neither once it rolls on clear of it.
+TEST_F(EngineSound, ABusMeetingAKerbKnocksOnceAndScrapesWhileItSlidesAlongIt) {
+    start([](Scene& s) {
+        SceneObject& b = s.createRoot("Bus");
+        b.setRotation(Quat::euler(0, 30, 0));
+        b.addComponent<Body>();
+        b.addComponent<BoxCollider>(Vec3{0, 1.5f, 0}, Vec3{2.5f, 3, 12});
+        b.addComponent<VehicleController>();
+        // The kerb's face along +Z at x = 10, 60 m long.
+        SceneObject& kerb = s.createRoot("Kerb");
+        kerb.setPosition({20, 0.3f, 30});
+        kerb.addComponent<BoxCollider>(Vec3{}, Vec3{20, 0.6f, 60});
+    });
+    auto* bus = object("Bus").getComponent<VehicleController>();
+    AudioOutputDesc desc;
+    auto cache = std::make_shared<ClipCache>(gameSounds(), std::filesystem::path{}, nullptr);
+    desc.clips = [cache](const SoundClip& clip) { return cache->get(clip); };
+    desc.scrapeClip = kScrapeClip;
+    desc.bumpClip = kBumpClip;
+    AudioOutput out(engine, desc);
+    ASSERT_TRUE(out.open());
+    bus->setSpeed(30);
+    bool scraped = false;
+    int frames = 0;
+    bus->throttleInput = 0.3f;
+    for (; frames < 60 * 20 && object("Bus").position().z < 80; ++frames) {
+        host.runFrames(1);
+        out.update();
+        scraped |= out.stats().scraping;
+        EXPECT_LE(out.stats().knocks, 1) << "one hit, however long the slide";
+    }
+    EXPECT_EQ(out.stats().knocks, 1);
+    EXPECT_TRUE(scraped);
+    EXPECT_FALSE(out.stats().scraping) << "past the kerb's end";
+    EXPECT_GE(object("Bus").position().z, 80) << "slid along it and on";
 }
 
 // A maker that takes its time: each clip waits until the test lets it go (or ten seconds).

@@ -63,9 +63,11 @@ void AudioOutput::close() {
         if (v.al) giveBack(v.al);
     }
     voices_.clear();
-    if (engineVoice_) giveBack(engineVoice_);
-    engineVoice_ = 0;
-    engineSounding_ = false;
+    for (unsigned int* own : {&engineVoice_, &scrapeVoice_, &knockVoice_}) {
+        if (*own) giveBack(*own);
+        *own = 0;
+    }
+    engineSounding_ = scrapeSounding_ = false;
     if (!spare_.empty()) alDeleteSources(static_cast<ALsizei>(spare_.size()), spare_.data());
     spare_.clear();
     for (auto& [key, buffer] : buffers_) alDeleteBuffers(1, &buffer.first);
@@ -194,6 +196,56 @@ void AudioOutput::update() {
         return true;
     });
     updateEngine();
+    updateContact();
+}
+
+// The driven bus against a kerb or a wall: a knock for each new hit, as loud as it was
+// hard, and the scrape's loop while it slides along, louder the faster.
+void AudioOutput::updateContact() {
+    VehicleController* vehicle = engine_.service<VehicleKit>().activePlayerVehicle();
+    const bool moving = engine_.clock().timeScale() > 0;
+    const bool scraping = vehicle && moving && !desc_.scrapeClip.empty() && vehicle->scraping();
+    if (!scraping && scrapeSounding_) {
+        alSourceStop(scrapeVoice_);
+        scrapeSounding_ = false;
+    }
+    if (scraping) {
+        if (!scrapeVoice_) scrapeVoice_ = takeSource();
+        bool loops = false, waiting = false;
+        const ALuint buffer =
+            scrapeVoice_ && !scrapeSounding_ ? bufferFor(SoundClip{desc_.scrapeClip, 0}, loops, waiting) : 0;
+        if (buffer) {
+            alSourcei(scrapeVoice_, AL_BUFFER, static_cast<ALint>(buffer));
+            alSourcei(scrapeVoice_, AL_LOOPING, AL_TRUE);
+            alSourcePlay(scrapeVoice_);
+            scrapeSounding_ = true;
+        }
+        if (scrapeSounding_) {
+            const float speed = std::fabs(vehicle->currentSpeed());  // km/h
+            alSourcef(scrapeVoice_, AL_GAIN, std::clamp(0.25f + speed / 50, 0.25f, 0.8f));
+            alSourcef(scrapeVoice_, AL_PITCH, std::clamp(0.8f + speed / 80, 0.8f, 1.3f));
+        }
+    }
+    if (vehicle != heardVehicle_) {
+        // Another bus taken, or none: its earlier hits are not heard now.
+        heardVehicle_ = vehicle;
+        hitsHeard_ = vehicle ? vehicle->hits() : 0;
+        return;
+    }
+    if (!vehicle || vehicle->hits() == hitsHeard_) return;
+    hitsHeard_ = vehicle->hits();
+    if (desc_.bumpClip.empty()) return;
+    if (!knockVoice_) knockVoice_ = takeSource();
+    bool loops = false, waiting = false;
+    const ALuint buffer = knockVoice_ ? bufferFor(SoundClip{desc_.bumpClip, desc_.bumpSeconds}, loops, waiting) : 0;
+    if (!buffer) return;
+    alSourceStop(knockVoice_);
+    alSourcei(knockVoice_, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(knockVoice_, AL_LOOPING, AL_FALSE);
+    // 8 m/s (about 30 km/h) into a wall is as loud as the knock gets.
+    alSourcef(knockVoice_, AL_GAIN, std::clamp(vehicle->lastHitSpeed() / 8, 0.25f, 1.0f));
+    alSourcePlay(knockVoice_);
+    ++knocks_;
 }
 
 void AudioOutput::updateEngine() {
@@ -257,6 +309,8 @@ AudioOutput::Stats AudioOutput::stats() const {
         s.enginePitch = enginePitch_;
     }
     for (const auto& [key, buffer] : buffers_) s.buffers += buffer.first ? 1 : 0;
+    s.scraping = scrapeSounding_;
+    s.knocks = knocks_;
     return s;
 }
 

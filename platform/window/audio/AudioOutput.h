@@ -39,6 +39,10 @@ struct AudioOutputDesc {
     std::function<bool(const SoundClip&)> ready;
     // The loop the driven vehicle's engine plays; empty for no engine sound.
     std::string engineClip;
+    // The loop heard while the driven vehicle scrapes along what it met, and the one-shot
+    // (of bumpSeconds) of its knock on meeting it; empty for none.
+    std::string scrapeClip, bumpClip;
+    double bumpSeconds = 0.45;
     // The device to open; empty for the system's default.
     std::string device;
     // The whole mix's gain at full global volume. Clips are made loud on their own; heard
@@ -71,6 +75,8 @@ class AudioOutput {
         int voices = 0;         // sources sounding now, the engine included
         int buffers = 0;        // clips loaded on the device
         float enginePitch = 0;  // of the engine's loop; 0 while no engine is heard
+        bool scraping = false;  // the scrape's loop sounds
+        int knocks = 0;         // knocks started since the output opened
     };
     Stats stats() const;
 
@@ -87,6 +93,7 @@ class AudioOutput {
     unsigned int bufferFor(const SoundClip& clip, bool& loops, bool& waiting);
     void start(Voice& voice, SoundSource& source);
     void updateEngine();
+    void updateContact();
     unsigned int takeSource();
     void giveBack(unsigned int al);
 
@@ -101,6 +108,11 @@ class AudioOutput {
     unsigned int engineVoice_ = 0;
     bool engineSounding_ = false;
     float enginePitch_ = 1, engineGain_ = 0;
+    unsigned int scrapeVoice_ = 0, knockVoice_ = 0;
+    bool scrapeSounding_ = false;
+    const void* heardVehicle_ = nullptr;  // whose hits are counted in hitsHeard_
+    unsigned hitsHeard_ = 0;
+    int knocks_ = 0;
 };
 
 }  // namespace bd
