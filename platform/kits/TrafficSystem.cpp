@@ -592,25 +592,41 @@ float TrafficSystem::backLimit(std::size_t index) {
 }
 
 // 1 when the lane nearest the bus runs the other way from its heading, 0 when it runs its
-// way, -1 when it is on none (in a junction, off the road) or there is no bus.
-int TrafficSystem::busAgainstLane() const {
+// way, -1 when it is on none (in a junction, off the road) or there is no bus. Lanes lie a
+// lane's width apart and end at the junctions, so a bus within half a lane of one is
+// nearest to it: the lane found last is looked at first, and all of them only once the
+// bus has left it.
+int TrafficSystem::busAgainstLane() {
     if (!haveBus_) return -1;
     const Vec3 forward = flat(busForward_);
-    int against = -1;
-    float nearest = kLaneHalfWidth;
-    for (const TrafficLane& lane : network.lanes) {
+    // How far aside of the lane the bus is, or a negative number when it is not along it.
+    auto asideOf = [&](const TrafficLane& lane) {
         const Vec3 along = flat(lane.to - lane.from);
         const float length = along.length();
-        if (!(length > 0)) continue;
+        if (!(length > 0)) return -1.0f;
         const Vec3 dir = along * (1 / length);
         const Vec3 rel = flat(busAt_ - lane.from);
         const float s = Vec3::dot(rel, dir);
-        const float aside = std::fabs(Vec3::dot(rel, {dir.z, 0, -dir.x}));
-        if (s < 0 || s > length || aside > nearest) continue;
-        nearest = aside;
-        against = Vec3::dot(dir, forward) < -0.5f ? 1 : 0;
+        if (s < 0 || s > length) return -1.0f;
+        return std::fabs(Vec3::dot(rel, {dir.z, 0, -dir.x}));
+    };
+    auto sideOf = [&](const TrafficLane& lane) {
+        return Vec3::dot(flat(lane.to - lane.from).normalized(), forward) < -0.5f ? 1 : 0;
+    };
+    const auto& lanes = network.lanes;
+    if (busLane_ >= 0 && static_cast<std::size_t>(busLane_) < lanes.size()) {
+        const float aside = asideOf(lanes[static_cast<std::size_t>(busLane_)]);
+        if (aside >= 0 && aside < kLaneHalfWidth) return sideOf(lanes[static_cast<std::size_t>(busLane_)]);
     }
-    return against;
+    busLane_ = -1;
+    float nearest = kLaneHalfWidth;
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        const float aside = asideOf(lanes[i]);
+        if (aside < 0 || aside > nearest) continue;
+        nearest = aside;
+        busLane_ = static_cast<int>(i);
+    }
+    return busLane_ >= 0 ? sideOf(lanes[static_cast<std::size_t>(busLane_)]) : -1;
 }
 
 // Off the lanes (in a junction, off the road) there is no side to keep.

@@ -125,7 +125,8 @@ class TrafficSystem : public Behaviour, public VehicleObstacles {
     static constexpr float kBackOffSpeed = 1.0f; // m/s
     static constexpr float kCloseBehind = 0.5f;  // metres past the minimum gap: in a queue
     Ahead lightAhead(const Car& car, double now) const;
-    int busAgainstLane() const;
+    int busAgainstLane();
+    int busLane_ = -1;  // the lane the bus was found along last
     void showWrongSide(float dt);
     void advance(Car& car, float dt);
     void keepGaps();
