@@ -64,12 +64,15 @@ float steerLock(const DriveSpec& spec, float speed) {
     return std::min(spec.steerLockAtRest, limit);
 }
 
-float steerTarget(const DriveSpec& spec, float input, float speed, float sensitivity) {
+float shapeSteering(float input, float sensitivity) {
     if (!std::isfinite(input)) return 0;
     const float x = std::clamp(input, -1.0f, 1.0f);
     const float s = std::clamp(std::isfinite(sensitivity) ? sensitivity : 0.4f, 0.1f, 1.0f);
-    const float shaped = std::copysign(std::pow(std::fabs(x), 2 - s), x);
-    return shaped * steerLock(spec, std::fabs(speed));
+    return std::copysign(std::pow(std::fabs(x), 2 - s), x);
+}
+
+float steerTarget(const DriveSpec& spec, float input, float speed, float sensitivity) {
+    return shapeSteering(input, sensitivity) * steerLock(spec, std::fabs(speed));
 }
 
 float followSteering(float held, float input, float sensitivity, float dt) {

@@ -17,7 +17,7 @@ struct DriveSpec {
     float wheelbase = 6.0f;              // metres, front axle to rear
     float steerLockAtRest = 35;          // the front wheels' lock standing still
     float maxCornering = 3.9f;           // m/s² of sideways pull that full lock may give (0.4 g)
-    float steerRate = 55;                // degrees per second the wheels turn at most
+    float steerRate = 120;               // degrees per second the wheels turn at most
     float rollPerLateralG = 5;           // degrees of body roll per g of cornering
     float maxRoll = 6;
 };
@@ -41,9 +41,12 @@ float nextSpeed(const DriveSpec& spec, const DrivePedals& pedals, float speed, f
 // full lock never pulls sideways harder than the vehicle's maxCornering.
 float steerLock(const DriveSpec& spec, float speed);
 
-// The wheel angle the driver asks for with steering input -1 to 1 at this speed. The
-// sensitivity (0.1 to 1) shapes the curve: lower is gentler around the centre, and full
-// input always reaches full lock.
+// The steering input -1 to 1 shaped by the sensitivity (0.1 to 1): lower is gentler around
+// the centre, and full input stays full.
+float shapeSteering(float input, float sensitivity);
+
+// The wheel angle the driver asks for with steering input -1 to 1 at this speed: the
+// shaped input times the lock at this speed.
 float steerTarget(const DriveSpec& spec, float input, float speed, float sensitivity);
 
 // The player's steering a step later, turned from `held` towards `input` (-1 to 1): keys

@@ -91,19 +91,21 @@ bool underBody(const WorldShape& shape, Vec3 point) {
 }  // namespace
 
 // The fields (set by the game or a test) and, for the active player vehicle, the player's
-// driving controls: whichever asks for more. The player's steering comes in as a driver
-// turns a wheel (followSteering), not at once.
+// driving controls: whichever asks for more. The steering is shaped by the sensitivity
+// (shapeSteering); the player's then comes in as a driver turns a wheel (followSteering),
+// not at once, so a key held twice as long turns the wheels twice as far.
 VehicleController::Controls VehicleController::gatherControls(float dt) {
     Controls c;
-    c.pedals = {unit(throttleInput), unit(brakeInput), unit(handbrakeInput)};
-    c.steer = std::isfinite(steerInput) ? std::clamp(steerInput, -1.0f, 1.0f) : 0.0f;
     VehicleKit& kit = engine().service<VehicleKit>();
+    const float sensitivity = kit.steeringSensitivity();
+    c.pedals = {unit(throttleInput), unit(brakeInput), unit(handbrakeInput)};
+    c.steer = shapeSteering(steerInput, sensitivity);
     if (isPlayerVehicle && kit.activePlayerVehicle() == this) {
         const DriveControls& in = engine().input().drive();
         c.pedals.throttle = std::max(c.pedals.throttle, unit(in.throttle));
         c.pedals.brake = std::max(c.pedals.brake, unit(in.brake));
         c.pedals.handbrake = std::max(c.pedals.handbrake, unit(in.handbrake));
-        playerSteer_ = followSteering(playerSteer_, in.steer, kit.steeringSensitivity(), dt);
+        playerSteer_ = followSteering(playerSteer_, shapeSteering(in.steer, sensitivity), sensitivity, dt);
         if (c.steer == 0) c.steer = playerSteer_;
     }
     return c;
@@ -154,8 +156,8 @@ void VehicleController::driveFree(float dt, Body* body) {
     if (std::fabs(speed) < kStanding && !(pedals.throttle > 0)) speed = 0;
     setSpeedMs(speed);
 
-    const float target = steerTarget(handling, controls.steer, speed_,
-                                     engine().service<VehicleKit>().steeringSensitivity());
+    // The steering comes shaped already.
+    const float target = controls.steer * steerLock(handling, std::fabs(speed_));
     const float turn = handling.steerRate * dt;
     wheelAngle_ = std::clamp(target, wheelAngle_ - turn, wheelAngle_ + turn);
     const float yawStep = yawRate(handling, speed_, wheelAngle_) * dt;

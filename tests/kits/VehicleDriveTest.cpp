@@ -302,6 +302,31 @@ TEST_F(VehicleDriveTest, ABusRidesTheKitsGroundAboveTheCollidersUnderIt) {
 // A bus whose side clips the corner of a kerb-high block by a little (the corner of a
 // junction, driving just right of the lane's middle) glances past it, pushed aside; one
 // that meets the block's face with most of its front stops as at a wall.
+// A bus whose side rubs along a kerb steers off it: turning away swings its tail onto the
+// kerb, which pushes it a little off; the kerb does not hold the heading along itself.
+TEST(VehicleDriveCornerTest, ABusRubbingAKerbSteersAwayFromIt) {
+    for (const float speed : {8.0f, 20.0f}) {
+        SCOPED_TRACE(std::to_string(speed) + " km/h");
+        Engine e;
+        HeadlessHost h{e, 60};
+        VehicleController* v = nullptr;
+        e.scenes().addToBuild("World", [&](Scene& s) {
+            v = &addBus(s);
+            // The kerb's face at x = 1.25, along the bus's whole right side and on ahead.
+            SceneObject& kerb = s.createRoot("kerb");
+            kerb.setPosition({1.25f + 10, 0.3f, 20});
+            kerb.addComponent<BoxCollider>(Vec3{}, Vec3{20, 0.6f, 160});
+        });
+        e.start();
+        v->setSpeed(speed);
+        v->throttleInput = 0.2f;
+        v->steerInput = -1;
+        h.runSeconds(1.5);
+        EXPECT_LT(v->object().rotation().yaw(), -8) << "turned left, off the kerb";
+        EXPECT_GT(v->currentSpeed(), speed / 2) << "still rolling";
+    }
+}
+
 TEST(VehicleDriveCornerTest, ABusClippingACornerByALittleGlancesPastIt) {
     struct Case {
         float overlap;  // of the bus's width into the block's side
@@ -436,24 +461,29 @@ TEST_F(VehicleDriveTest, ThePlayersControlsDriveTheActiveBus) {
 }
 
 // The arrow keys give all or nothing: a tap turns the wheels a little, a held key to full
-// lock, at the pace the steering setting gives.
+// lock, at the pace the steering setting gives, and a key held twice as long turns them
+// twice as far; let go, they come back as fast as the wheel drawn on the screen.
 TEST_F(VehicleDriveTest, AnArrowKeyTappedTurnsTheWheelsALittleAndHeldToFullLock) {
     load();
     const float lock = steerLock(bus->handling, 0);
     engine.input().setDrive({0, 0, 0, 1, false});
     host.runSeconds(0.2);
-    EXPECT_GT(bus->wheelAngle(), 0);
-    EXPECT_LT(bus->wheelAngle(), 0.2f * lock) << "a tap at the gentle default";
-    host.runSeconds(1.5);
+    const float tapped = bus->wheelAngle();
+    EXPECT_GT(tapped, 0);
+    EXPECT_LT(tapped, 0.25f * lock) << "a tap at the gentle default";
+    host.runSeconds(0.2);
+    EXPECT_NEAR(bus->wheelAngle(), 2 * tapped, 0.15f * tapped) << "held twice as long";
+    host.runSeconds(1.3);
     EXPECT_NEAR(bus->wheelAngle(), lock, 0.1f) << "held";
     engine.input().setDrive({0.3f, 0, 0, 0, false});
-    host.runSeconds(1.5);
+    host.runSeconds(0.35);
     EXPECT_NEAR(bus->wheelAngle(), 0, 0.1f) << "let go, pulling away";
+    EXPECT_EQ(bus->playerSteering(), 0) << "as the drawn wheel";
     bus->setSpeed(0);
     engine.service<VehicleKit>().setSteeringSensitivity(1);
     engine.input().setDrive({0, 0, 0, 1, false});
     host.runSeconds(0.2);
-    EXPECT_GT(bus->wheelAngle(), 0.2f * lock) << "a tap at the quickest setting";
+    EXPECT_GT(bus->wheelAngle(), 0.5f * lock) << "a tap at the quickest setting";
 }
 
 TEST_F(VehicleDriveTest, AStandingBusWithNothingPressedSleeps) {
