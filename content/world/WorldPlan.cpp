@@ -16,6 +16,13 @@ namespace {
 // Blocks are solid to this height: a bus does not climb it.
 constexpr float kSolidKerb = 0.6f;
 
+// The low wall along a block's solid where it faces no street, centred on its line: as
+// high as the solid, so a player sees what stops the bus there (a kerb's height in front
+// of the grass behind it read as a verge to drive onto).
+Placed edgeWall(Vec3 centre, float yaw, float length) {
+    return {centre, yaw, {0.2f, kSolidKerb, length}, 0};
+}
+
 // A small generator of our own, so that a level's world does not depend on the standard
 // library's distributions or on the game's random numbers.
 class WorldRandom {
@@ -137,10 +144,10 @@ Placed slantedBox(Vec3 a, Vec3 b, Vec3 inside, float thick) {
     return {(a + b) * 0.5f + in * (thick / 2), yawOf(along), {thick, kSolidKerb, Vec3::distance(a, b)}, 0};
 }
 
-// The same, with the kerb drawn along that side at ground level.
+// The same, with a low wall drawn along that side.
 void addSlantedSolid(Vec3 a, Vec3 b, Vec3 inside, float thick, WorldPlan& plan) {
     plan.blocks.push_back(slantedBox(a, b, inside, thick));
-    plan.kerbs.push_back({(a + b) * 0.5f, yawOf(b - a), {0.25f, 0.18f, Vec3::distance(a, b)}, 0});
+    plan.kerbs.push_back(edgeWall((a + b) * 0.5f, yawOf(b - a), Vec3::distance(a, b)));
 }
 
 // The strip of a block along its kerb at z = `kerbZ`, `cut` deep, from x0 to x1, with both
@@ -159,7 +166,7 @@ void addCutEdge(float x0, float x1, float kerbZ, float intoZ, float cut, WorldPl
 
 // A block's solid from kerb to kerb. Where the block lies beside the depot, that part begins
 // behind the depot's forecourt (its buildings keep off the forecourt as off any road), with
-// a kerb along the forecourt's edge, and its corner at the mouth of a street cut on the
+// a low wall along the forecourt's edge, and its corner at the mouth of a street cut on the
 // slant: a bus that comes out of the depot a little beside the street meets the slanted
 // kerb at a glance and slides along it into the street rather than stopping dead.
 void addBlockSolid(const RoadNetwork& net, float x0, float x1, float z0, float z1, bool openSouth,
@@ -169,10 +176,10 @@ void addBlockSolid(const RoadNetwork& net, float x0, float x1, float z0, float z
             plan.blocks.push_back({{(ax + bx) / 2, 0, (az + bz) / 2}, 0, {bx - ax, kSolidKerb, bz - az}, 0});
     };
     // A block on the city's southern edge has open ground before it, not a street: its
-    // kerb is drawn there too, so the bus meets no unseen wall on the grass.
+    // low wall is drawn there, so the bus meets no unseen wall on the grass.
     auto southKerb = [&](float ax, float bx) {
         if (openSouth && bx - ax > 1)
-            plan.kerbs.push_back({{(ax + bx) / 2, 0, z0}, 90, {0.25f, 0.18f, bx - ax}, 0});
+            plan.kerbs.push_back(edgeWall({(ax + bx) / 2, 0, z0}, 90, bx - ax));
     };
     const float lo = std::clamp(net.depotMin.x, x0, x1), hi = std::clamp(net.depotMax.x, x0, x1);
     if (z0 >= net.depotMax.z || z0 < net.depotMin.z || hi - lo < 1) {
@@ -185,9 +192,9 @@ void addBlockSolid(const RoadNetwork& net, float x0, float x1, float z0, float z
     southKerb(x0, lo);
     southKerb(hi, x1);
     const float f = net.depotMax.z;
-    // The kerbs of the parts beside the forecourt, facing it.
-    if (lo - x0 > 1) plan.kerbs.push_back({{lo, 0, (z0 + f) / 2}, 0, {0.25f, 0.18f, f - z0}, 0});
-    if (x1 - hi > 1) plan.kerbs.push_back({{hi, 0, (z0 + f) / 2}, 0, {0.25f, 0.18f, f - z0}, 0});
+    // The walls of the parts beside the forecourt, facing it.
+    if (lo - x0 > 1) plan.kerbs.push_back(edgeWall({lo, 0, (z0 + f) / 2}, 0, f - z0));
+    if (x1 - hi > 1) plan.kerbs.push_back(edgeWall({hi, 0, (z0 + f) / 2}, 0, f - z0));
     if (z1 - f < 1) return;
     // The forecourt's side meets a street's kerb where the middle part reaches the block's.
     const bool west = lo <= x0 + 1e-3f, east = hi >= x1 - 1e-3f;
@@ -196,7 +203,7 @@ void addBlockSolid(const RoadNetwork& net, float x0, float x1, float z0, float z
     const float from = west ? lo + w : lo, to = east ? hi - w : hi;
     box(lo, hi, f + l, z1);
     box(from, to, f, f + l);
-    if (to > from) plan.kerbs.push_back({{(from + to) / 2, 0, f}, 90, {0.25f, 0.18f, to - from}, 0});
+    if (to > from) plan.kerbs.push_back(edgeWall({(from + to) / 2, 0, f}, 90, to - from));
     // Deep enough to fill the corner between the slant and the boxes behind it.
     const float thick = w * l / std::hypot(w, l) + 0.2f;
     const Vec3 inside{(lo + hi) / 2, 0, f + l};
@@ -225,7 +232,7 @@ void cityBlocks(const RoadNetwork& net, const std::vector<KeepClear>& zones, Wor
         auto strip = [&](float ax, float az, float bx, float bz) {
             plan.blocks.push_back({{(ax + bx) / 2, 0, (az + bz) / 2}, 0, {bx - ax, kSolidKerb, bz - az}, 0});
             // Their ends on the city's southern edge face open ground.
-            if (az <= zs.front()) plan.kerbs.push_back({{(ax + bx) / 2, 0, az}, 90, {0.25f, 0.18f, bx - ax}, 0});
+            if (az <= zs.front()) plan.kerbs.push_back(edgeWall({(ax + bx) / 2, 0, az}, 90, bx - ax));
         };
         strip(x0 - out, zs.front(), x0 - kerb, z1 + out);
         strip(x1 + kerb, zs.front(), x1 + out, z1 + out);

@@ -68,9 +68,9 @@ struct WorldPlan {
     // cameras out of the buildings (one each block, not one each building, so the physics
     // has few to look through).
     std::vector<Placed> blockCores;
-    // City: kerbs drawn where a block's solid meets the depot's forecourt or the open
-    // ground south of the city (the streets' kerbs come with their pavements), along their
-    // length (size.z), centred on the kerb's line.
+    // City: low walls drawn where a block's solid meets the depot's forecourt or the open
+    // ground south of the city (the streets' kerbs come with their pavements), as high as
+    // the solid, along their length (size.z), centred on its line.
     std::vector<Placed> kerbs;
     // City: the forecourt's paving beyond the depot's box, under the slanted corners.
     std::vector<Placed> paving;
