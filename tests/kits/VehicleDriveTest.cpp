@@ -299,9 +299,20 @@ TEST_F(VehicleDriveTest, ABusRidesTheKitsGroundAboveTheCollidersUnderIt) {
     EXPECT_NEAR(busObject().position().y, 0.0f, 0.05f);
 }
 
-// A bus whose side clips the corner of a kerb-high block by a little (the corner of a
-// junction, driving just right of the lane's middle) glances past it, pushed aside; one
-// that meets the block's face with most of its front stops as at a wall.
+// The bus of addBus and a kerb-high block 20 m across and `length` long, its west face at
+// x = `face`, centred on z = `z`.
+VehicleController* busBesideBlock(Engine& e, float face, float z, float length) {
+    VehicleController* v = nullptr;
+    e.scenes().addToBuild("World", [&](Scene& s) {
+        v = &addBus(s);
+        SceneObject& block = s.createRoot("block");
+        block.setPosition({face + 10, 0.3f, z});
+        block.addComponent<BoxCollider>(Vec3{}, Vec3{20, 0.6f, length});
+    });
+    e.start();
+    return v;
+}
+
 // A bus whose side rubs along a kerb steers off it: turning away swings its tail onto the
 // kerb, which pushes it a little off; the kerb does not hold the heading along itself.
 TEST(VehicleDriveCornerTest, ABusRubbingAKerbSteersAwayFromIt) {
@@ -309,15 +320,8 @@ TEST(VehicleDriveCornerTest, ABusRubbingAKerbSteersAwayFromIt) {
         SCOPED_TRACE(std::to_string(speed) + " km/h");
         Engine e;
         HeadlessHost h{e, 60};
-        VehicleController* v = nullptr;
-        e.scenes().addToBuild("World", [&](Scene& s) {
-            v = &addBus(s);
-            // The kerb's face at x = 1.25, along the bus's whole right side and on ahead.
-            SceneObject& kerb = s.createRoot("kerb");
-            kerb.setPosition({1.25f + 10, 0.3f, 20});
-            kerb.addComponent<BoxCollider>(Vec3{}, Vec3{20, 0.6f, 160});
-        });
-        e.start();
+        // The kerb's face at x = 1.25, along the bus's whole right side and on ahead.
+        VehicleController* v = busBesideBlock(e, 1.25f, 20, 160);
         v->setSpeed(speed);
         v->throttleInput = 0.2f;
         v->steerInput = -1;
@@ -327,6 +331,9 @@ TEST(VehicleDriveCornerTest, ABusRubbingAKerbSteersAwayFromIt) {
     }
 }
 
+// A bus whose side clips the corner of a kerb-high block by a little (the corner of a
+// junction, driving just right of the lane's middle) glances past it, pushed aside; one
+// that meets the block's face with most of its front stops as at a wall.
 TEST(VehicleDriveCornerTest, ABusClippingACornerByALittleGlancesPastIt) {
     struct Case {
         float overlap;  // of the bus's width into the block's side
@@ -336,16 +343,9 @@ TEST(VehicleDriveCornerTest, ABusClippingACornerByALittleGlancesPastIt) {
         SCOPED_TRACE(std::to_string(c.overlap) + " m into the block");
         Engine e;
         HeadlessHost h{e, 60};
-        VehicleController* v = nullptr;
-        e.scenes().addToBuild("World", [&](Scene& s) {
-            v = &addBus(s);
-            // The block's south-west corner at (1.25 - overlap, 30): the bus's right side is
-            // at x = 1.25.
-            SceneObject& block = s.createRoot("block");
-            block.setPosition({1.25f - c.overlap + 10, 0.3f, 60});
-            block.addComponent<BoxCollider>(Vec3{}, Vec3{20, 0.6f, 60});
-        });
-        e.start();
+        // The block's south-west corner at (1.25 - overlap, 30): the bus's right side is at
+        // x = 1.25.
+        VehicleController* v = busBesideBlock(e, 1.25f - c.overlap, 60, 60);
         v->throttleInput = 0.7f;
         bool started = false, stopped = false;
         for (int f = 0; f < 60 * 30 && v->object().position().z < 100; ++f) {
