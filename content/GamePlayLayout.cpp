@@ -92,7 +92,8 @@ void hud(GameManager& gm) {
     // Every button a finger's width (kFinger) at least, a little apart.
     placeAll(ui, {{"KMHtext", at(0.5f, 0, 0, 120, 200, 200)},
                   {"PauseButton", at(1, 1, -87, -300, kFinger, kFinger)},
-                  {"OptionsPanel", at(0.5f, 1, 0, -300, 740, kFinger + 14)},
+                  // Between the wallet and the map, not under the map.
+                  {"OptionsPanel", at(0.5f, 1, -105, -300, 560, kFinger + 14)},
                   {"ControlChangeButton", at(1, 1, -227, -300, kFinger, kFinger)},
                   // Both buttons of a switch stay up, so each has a place of its own.
                   {"SoundOnButton", at(1, 1, -507, -300, kFinger, kFinger)},
@@ -132,7 +133,7 @@ void hud(GameManager& gm) {
     if (SceneObject* options = find(ui, "OptionsPanel")) {
         std::vector<SceneObject*> row;
         for (const auto& c : options->children()) row.push_back(c.get());
-        placeGrid(row, 3, 230, kFinger, 14);
+        placeGrid(row, 3, 176, kFinger, 14);
     }
     // The paint swatches of each bus, in a row under the switches on the right, each in
     // the paint it puts on.
