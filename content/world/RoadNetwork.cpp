@@ -126,10 +126,23 @@ RoadNetwork cityNetwork(const LevelLayout& level) {
     const float x0 = minX - road::kGridMargin, x1 = maxX + road::kGridMargin;
     const float z0 = 0, z1 = maxZ + road::kGridMargin;
     // Streets along Z start at the depot's edge; none crosses the start bays.
-    const std::vector<float> gridX = fillLines(uniqueLines(xs), x0, x1, true);
+    std::vector<float> gridX = fillLines(uniqueLines(xs), x0, x1, true);
     std::vector<float> gridZ = fillLines(uniqueLines(zs), z0, z1, false);
     gridZ.erase(std::remove_if(gridZ.begin(), gridZ.end(), [](float z) { return z < 30; }),
                 gridZ.end());
+    // Nor does a street laid between the route's own cross the last leg at the stop: its
+    // shelter and its passengers stand on a pavement, not in a junction.
+    if (level.route.size() >= 2) {
+        const Vec3 stop = level.route.back(), last = stop - level.route[level.route.size() - 2];
+        const bool alongX = std::fabs(last.z) < 1e-3f;
+        std::vector<float>& crossing = alongX ? gridX : gridZ;
+        const std::vector<float>& own = alongX ? xs : zs;
+        const float at = alongX ? stop.x : stop.z;
+        std::erase_if(crossing, [&](float line) {
+            const bool route = std::any_of(own.begin(), own.end(), [line](float v) { return std::fabs(v - line) < 1; });
+            return !route && std::fabs(line - at) < road::kStopClear;
+        });
+    }
 
     for (float x : gridX) net.streets.push_back({{x, 0, z0}, {x, 0, z1}, half, true});
     for (float z : gridZ) net.streets.push_back({{x0, 0, z}, {x1, 0, z}, half, false});

@@ -24,6 +24,7 @@ inline constexpr float kTrackWidth = 6.0f;     // off-road: the dirt track, both
 inline constexpr float kBendRadius = 40.0f;
 // Streets laid between the route's own streets are at most this far apart.
 inline constexpr float kBlockSize = 110.0f;
+inline constexpr float kStopClear = 25.0f;
 // How far the grid reaches beyond the route on each side.
 inline constexpr float kGridMargin = 90.0f;
 // A city depot's paved forecourt reaches this far up the first street, across the depot's

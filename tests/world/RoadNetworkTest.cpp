@@ -80,6 +80,18 @@ TEST(RoadNetwork, CityRoutesDriveInTheRightHandLaneOfTheirStreets) {
     }
 }
 
+// The stop stands beside its street, not in a junction: no street crosses the route's
+// last leg near it, so its shelter and its passengers keep to a pavement.
+TEST(RoadNetwork, NoJunctionIsNearTheStop) {
+    for (const LevelCase& c : allLevels()) {
+        if (!c.city) continue;
+        const Vec3 stop = c.level->route.back();
+        for (const Junction& j : c.net->junctions)
+            EXPECT_GE(std::hypot(j.centre.x - stop.x, j.centre.z - stop.z), road::kStopClear)
+                << c.name << ": a junction at " << j.centre.x << ", " << j.centre.z;
+    }
+}
+
 TEST(RoadNetwork, CityIsAGridWithJunctionsBeyondTheRoute) {
     for (const LevelCase& c : allLevels()) {
         if (!c.city) continue;
@@ -93,7 +105,11 @@ TEST(RoadNetwork, CityIsAGridWithJunctionsBeyondTheRoute) {
             const Street& b = c.net->streets[i + 1];
             if (a.alongZ != b.alongZ) continue;
             const float gap = a.alongZ ? b.from.x - a.from.x : b.from.z - a.from.z;
-            EXPECT_LE(gap, road::kBlockSize + 0.5f) << c.name;
+            // Longer only where the street that would cross the stop's was left out.
+            const Vec3 stop = c.level->route.back();
+            const float at = a.alongZ ? stop.x : stop.z, from = a.alongZ ? a.from.x : a.from.z;
+            const bool aroundTheStop = at > from && at < from + gap;
+            EXPECT_LE(gap, (aroundTheStop ? 2 : 1) * road::kBlockSize + 0.5f) << c.name;
         }
     }
 }
