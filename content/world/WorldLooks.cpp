@@ -26,6 +26,9 @@ Color towards(Color c, Color to, float t) {
 constexpr Color kSnow{0.93f, 0.94f, 0.97f, 1};
 constexpr float kNightShade = 0.2f;
 constexpr float kNightPale = 0.5f;
+// What a bus stops against off the road (rocks, trees) keeps a little more than the rest:
+// by the night's faint light a driver who leaves the track sees what stands in the way.
+constexpr float kNightObstacle = 0.35f;
 
 // The walls' texture: a window a floor high and a window wide per cell, 16 by 8 cells, in
 // white (the wall's own colour shows through) round dark glass. Its glow (where a lit
@@ -201,7 +204,9 @@ void WorldLooks::show(WeatherShow weather) {
         for (const Base& b : weathered_) {
             if (b.material == p.lamp) continue;
             const bool pale = b.material == p.dirt || b.material == p.marking;
-            b.material->color = scaled(b.dry, pale ? kNightPale : kNightShade);
+            const bool obstacle = b.material == p.rock || b.material == p.bark ||
+                                  b.material == p.leaves || b.material == p.needles;
+            b.material->color = scaled(b.dry, pale ? kNightPale : obstacle ? kNightObstacle : kNightShade);
         }
     } else if (weather == WeatherShow::Snow) {
         for (Material* m : {p.ground, p.pavement, p.roof}) m->color = kSnow;
