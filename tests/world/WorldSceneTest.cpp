@@ -156,7 +156,8 @@ TEST(LevelWorldScene, TheWeatherShowsOnTheWorld) {
 // night only, and only while the lights are on.
 // Off the headlights' pool a night is dark, but the dirt track stays plainly paler than
 // the ground beside it, and the white posts along it paler still: a driver who has left the
-// track finds it again.
+// track finds it again. The rocks and trees he would run into keep more of their colour
+// than the ground they stand on.
 TEST(LevelWorldScene, AtNightTheTrackStaysPalerThanTheGroundBesideIt) {
     GamePlayRun run;
     run.startLevel(mode::OffRoad, 0);
@@ -169,9 +170,19 @@ TEST(LevelWorldScene, AtNightTheTrackStaysPalerThanTheGroundBesideIt) {
     ASSERT_NE(post, nullptr);
     const Material& white = *post->getComponent<VisualShape>()->material;
     auto light = [](Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+    std::vector<std::pair<const Material*, float>> obstacles;  // and their light by day
+    for (const char* name : {"Rock", "Crown"}) {
+        SceneObject* thing = world.findDescendant(name);
+        ASSERT_NE(thing, nullptr) << name;
+        const Material* m = thing->getComponent<VisualShape>()->material;
+        obstacles.emplace_back(m, light(m->color));
+    }
+    const float groundByDay = light(ground.color);
     gm.Night();
     EXPECT_GT(light(dirt.color), 2 * light(ground.color));
     EXPECT_GT(light(white.color), 2 * light(dirt.color) * 0.9f);
+    for (const auto& [m, byDay] : obstacles)
+        EXPECT_GT(light(m->color) / byDay, 1.5f * light(ground.color) / groundByDay);
     gm.Day();
 }
 
