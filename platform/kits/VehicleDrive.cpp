@@ -437,7 +437,11 @@ bool VehicleController::slideAlong(Body* body, Vec3& velocity, float& yaw, float
             for (const float lengthwise : {-1.0f, 1.0f}) {
                 const Vec3 corner = flatOf(b.center + b.axes[0] * (across * b.half[0]) +
                                            b.axes[2] * (lengthwise * b.half[2]));
-                if (Vec3::dot(corner, faces) < deepest) deepest = Vec3::dot(corner, faces), pivot = corner;
+                const float depth = Vec3::dot(corner, faces);
+                if (depth < deepest) {
+                    deepest = depth;
+                    pivot = corner;
+                }
             }
         }
     }
