@@ -26,8 +26,9 @@ Color towards(Color c, Color to, float t) {
 constexpr Color kSnow{0.93f, 0.94f, 0.97f, 1};
 constexpr float kNightShade = 0.2f;
 constexpr float kNightPale = 0.5f;
-// What a bus stops against off the road (rocks, trees) keeps a little more than the rest:
-// by the night's faint light a driver who leaves the track sees what stands in the way.
+// What stops the bus off the road or ends its level there (rocks, trees, mud) keeps a
+// little more than the rest: by the night's faint light a driver who leaves the track sees
+// what stands in the way.
 constexpr float kNightObstacle = 0.35f;
 
 // The walls' texture: a window a floor high and a window wide per cell, 16 by 8 cells, in
@@ -199,13 +200,15 @@ void WorldLooks::show(WeatherShow weather) {
     } else if (weather == WeatherShow::Night) {
         // The presets keep much of the daylight's ambient light: the world itself darkens
         // to a fifth, so that it reads as night and lit windows and lamps stand out.
-        // The dirt track and the white markings and posts stay paler, as if the night's
-        // faint light caught them: off the headlights a driver still finds the way.
+        // The dirt track, the white markings and posts and the water stay paler, as if the
+        // night's faint light caught them: off the headlights a driver still finds the way,
+        // and sees the pond that would end the level before he drives into it.
         for (const Base& b : weathered_) {
             if (b.material == p.lamp) continue;
-            const bool pale = b.material == p.dirt || b.material == p.marking;
+            const bool pale = b.material == p.dirt || b.material == p.marking || b.material == p.water;
             const bool obstacle = b.material == p.rock || b.material == p.bark ||
-                                  b.material == p.leaves || b.material == p.needles;
+                                  b.material == p.leaves || b.material == p.needles ||
+                                  b.material == p.mud;
             b.material->color = scaled(b.dry, pale ? kNightPale : obstacle ? kNightObstacle : kNightShade);
         }
     } else if (weather == WeatherShow::Snow) {

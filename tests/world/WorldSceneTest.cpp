@@ -156,8 +156,8 @@ TEST(LevelWorldScene, TheWeatherShowsOnTheWorld) {
 // night only, and only while the lights are on.
 // Off the headlights' pool a night is dark, but the dirt track stays plainly paler than
 // the ground beside it, and the white posts along it paler still: a driver who has left the
-// track finds it again. The rocks and trees he would run into keep more of their colour
-// than the ground they stand on.
+// track finds it again. The rocks and trees he would run into, and the pond or the mud
+// that would end the level, keep more of their colour than the ground round them.
 TEST(LevelWorldScene, AtNightTheTrackStaysPalerThanTheGroundBesideIt) {
     GamePlayRun run;
     run.startLevel(mode::OffRoad, 0);
@@ -171,7 +171,11 @@ TEST(LevelWorldScene, AtNightTheTrackStaysPalerThanTheGroundBesideIt) {
     const Material& white = *post->getComponent<VisualShape>()->material;
     auto light = [](Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
     std::vector<std::pair<const Material*, float>> obstacles;  // and their light by day
-    for (const char* name : {"Rock", "Crown"}) {
+    SceneObject* pool = world.findDescendant("Water");
+    if (!pool) pool = world.findDescendant("Mud");
+    ASSERT_NE(pool, nullptr);
+    const std::string poolName = pool->name();
+    for (const std::string& name : {std::string("Rock"), std::string("Crown"), poolName}) {
         SceneObject* thing = world.findDescendant(name);
         ASSERT_NE(thing, nullptr) << name;
         const Material* m = thing->getComponent<VisualShape>()->material;
