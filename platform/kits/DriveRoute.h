@@ -14,8 +14,8 @@ class DriveRoute : public Component {
     std::vector<Vec3> points;
 
     // The waypoints still ahead of a vehicle at `from`: from the nearest one it has not yet
-    // passed to the end, or, with a target, to the waypoint nearest the target and then the
-    // target itself.
+    // passed to the end, or, with a target, to the start of the leg the target lies on and
+    // then the target itself.
     std::vector<Vec3> ahead(Vec3 from, std::optional<Vec3> target = {}) const;
 };
 

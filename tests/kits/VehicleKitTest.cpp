@@ -214,7 +214,7 @@ TEST_F(VehicleKitTest, NearAStandstillTheChaseCameraRisesOverTheBusAndEasesBackA
     EXPECT_NEAR(chase->object().position().z - bus->object().position().z, -12.4f, 0.05f);
 }
 
-TEST(DriveRoute, TheWayAheadStartsAtTheFirstWaypointNotYetPassed) {
+TEST(DriveRoute, TheWayAheadStartsAtTheFirstWaypointNotYetPassedAndEndsAtTheTarget) {
     DriveRoute road;
     road.points = {{0, 0, 0}, {0, 0, 100}, {50, 0, 100}, {50, 0, 200}};
     struct Case {
@@ -229,6 +229,10 @@ TEST(DriveRoute, TheWayAheadStartsAtTheFirstWaypointNotYetPassed) {
         {{30, 0, 100}, {}, {{50, 0, 100}, {50, 0, 200}}},
         {{0, 0, 10}, Vec3{48, 0, 104}, {{0, 0, 100}, {50, 0, 100}, {48, 0, 104}}},
         {{50, 0, 150}, Vec3{0, 0, 20}, {{0, 0, 20}}},
+        // A target short of a corner is reached before it, not after driving on to the
+        // corner and coming back.
+        {{0, 0, 10}, Vec3{0, 0, 80}, {{0, 0, 80}}},
+        {{0, 0, 10}, Vec3{30, 0, 100}, {{0, 0, 100}, {30, 0, 100}}},
     };
     for (const Case& c : cases) EXPECT_EQ(road.ahead(c.from, c.target), c.ahead);
 }
