@@ -151,6 +151,7 @@ class VehicleController : public Behaviour {
     std::vector<Collider*> scratch_;
     std::vector<Collider*> blockers_;  // what the pose tested last would newly overlap
     bool blockedByObstacle_ = false;
+    std::vector<WorldShape> blockingShapes_;  // the faces that would hold it, obstacles' too
     std::vector<std::uint64_t> touchingObstacles_;
     std::vector<VehicleObstacle> obstacleScratch_;
     Vec3 lastVelocity_;  // what this controller gave the body last

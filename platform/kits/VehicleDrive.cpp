@@ -299,11 +299,14 @@ void VehicleController::gather(Body* body, Vec3 position, Quat rotation) {
 // something else or one of the kit's obstacles, or would go on into one it already
 // touches: what it touches (it stopped against it, was placed there, or pushed) holds it
 // only when the step heads into the face it stands before, so it can always be driven
-// free, and never through. The colliders that would hold it are kept in blockers_, and
-// whether a kit obstacle would.
+// free, and never through. The colliders that would hold it are kept in blockers_, whether
+// a kit obstacle would in blockedByObstacle_, and the shapes of all of them in
+// blockingShapes_.
 bool VehicleController::clearAt(Body* body, Vec3 position, Quat rotation) {
     gather(body, position, rotation);
     blockers_.clear();
+    blockingShapes_.clear();
+    blockedByObstacle_ = false;
     const Vec3 here = object().position();
     const Vec3 step = flatOf(position - here);
     auto holds = [&](bool touched, const WorldShape& shape) {
@@ -314,15 +317,18 @@ bool VehicleController::clearAt(Body* body, Vec3 position, Quat rotation) {
         if (c->looseBody()) continue;
         const bool touched = std::any_of(touching_.begin(), touching_.end(),
                                          [c](const Handle<Collider>& t) { return t.get() == c; });
-        if (holds(touched, c->placedShape())) blockers_.push_back(c);
+        if (!holds(touched, c->placedShape())) continue;
+        blockers_.push_back(c);
+        blockingShapes_.push_back(c->placedShape());
     }
-    blockedByObstacle_ = std::any_of(
-        obstacleScratch_.begin(), obstacleScratch_.end(), [&](const VehicleObstacle& o) {
-            return holds(std::find(touchingObstacles_.begin(), touchingObstacles_.end(), o.id) !=
-                             touchingObstacles_.end(),
-                         WorldShape{o.box});
-        });
-    return blockers_.empty() && !blockedByObstacle_;
+    for (const VehicleObstacle& o : obstacleScratch_) {
+        const bool touched = std::find(touchingObstacles_.begin(), touchingObstacles_.end(), o.id) !=
+                             touchingObstacles_.end();
+        if (!holds(touched, WorldShape{o.box})) continue;
+        blockedByObstacle_ = true;
+        blockingShapes_.push_back(WorldShape{o.box});
+    }
+    return blockingShapes_.empty();
 }
 
 // What the box overlaps at the pose gathered last is what it touches from now on.
@@ -372,22 +378,22 @@ void VehicleController::pushLoose(Vec3& velocity) {
 // A step blocked by a solid's corner that the vehicle's side only clips (at a junction's
 // corner, keeping a little too far right) is pushed aside by as little as clears it, up to
 // kMostGlance, away from what it met: the vehicle glances past the corner instead of
-// stopping dead against it. A face met with more of the front than that still stops it,
-// and so do the kit's obstacles (the traffic).
+// stopping dead against it; so does one that brushes a traffic car's corner. A face met
+// with more of the front than that still stops it.
 bool VehicleController::glancePast(Body* body, Vec3& velocity, float yaw, float pitch, Vec3& next,
                                    float dt) {
     // Only on running into something: a vehicle pressed against what stopped it, pulling
     // away from a standstill, tries no glance each step.
     if (!(dt > 0) || std::fabs(speed_) < kGlanceSpeed) return false;
-    if (blockedByObstacle_ || blockers_.empty()) return false;
+    if (blockingShapes_.empty()) return false;
     const Vec3 here = object().position();
     const Quat pose = Quat::euler(-pitch, yaw, 0);
     const Vec3 right = Quat::euler(0, yaw, 0).rotate({1, 0, 0});
-    // Away from the side the blockers lie on.
+    // Away from the side what it met lies on (a solid's corner or a traffic car's).
     float side = 0;
-    for (Collider* c : blockers_) {
-        const Aabb& b = c->placedBounds();
-        side += Vec3::dot(flatOf((b.min + b.max) * 0.5f - here), right);
+    for (const WorldShape& shape : blockingShapes_) {
+        const Vec3 centre = std::visit([](const auto& s) { return s.center; }, shape);
+        side += Vec3::dot(flatOf(centre - here), right);
     }
     const float away = side > 0 ? -1.0f : 1.0f;
     for (const float aside : {0.1f, 0.2f, 0.35f, kMostGlance}) {
@@ -405,24 +411,26 @@ bool VehicleController::glancePast(Body* body, Vec3& velocity, float yaw, float 
 // drops the part into them, so a glancing hit deflects the vehicle along a wall or a kerb at
 // speed * cos(angle of the hit), once: sliding on, it keeps its speed. The heading comes
 // round along the face at kSlideTurnRate, about the corner of the vehicle that meets it,
-// so the body stays against the face as a bus pivots on the corner it scrapes. A hit
-// squarer than kSquareHit, or one into a corner or a kit obstacle, finds no slide. Every
-// pose tried is tested like the step itself, so the slide never takes the vehicle into
-// anything.
+// so the body stays against the face as a bus pivots on the corner it scrapes. A traffic
+// car's box is such a face too: a bus that brushes a standing car slides along it. A hit
+// squarer than kSquareHit, or one into a corner, finds no slide. Every pose tried is
+// tested like the step itself, so the slide never takes the vehicle into anything.
 bool VehicleController::slideAlong(Body* body, Vec3& velocity, float& yaw, float pitch,
                                    Vec3& next, float dt) {
-    if (blockedByObstacle_ || blockers_.empty()) return false;
+    if (blockingShapes_.empty()) return false;
     const Vec3 here = object().position();
     Vec3 along = flatOf(velocity), faces;
     const float full = along.length();
-    for (Collider* c : blockers_) {
-        const Vec3 n = flatFaceNormal(c->placedShape(), here);
+    // The shapes met: clearAt below refills the list for each pose it tries.
+    const std::vector<WorldShape> met = blockingShapes_;
+    for (const WorldShape& shape : met) {
+        const Vec3 n = flatFaceNormal(shape, here);
         faces += n;
         const float into = Vec3::dot(along, n);
         if (into < 0) along = along - n * into;
     }
-    for (Collider* c : blockers_) {
-        if (Vec3::dot(along, flatFaceNormal(c->placedShape(), here)) < -1e-4f) return false;
+    for (const WorldShape& shape : met) {
+        if (Vec3::dot(along, flatFaceNormal(shape, here)) < -1e-4f) return false;
     }
     const float slide = along.length();
     if (slide < kStanding || slide < full * kSquareHit) return false;

@@ -331,6 +331,37 @@ TEST(VehicleDriveCornerTest, ABusRubbingAKerbSteersAwayFromIt) {
     }
 }
 
+// A standing car (a kit obstacle, as the traffic's are) whose corner the bus's front brushes
+// in passing: the bus glances past it, pushed a little aside, or slides along its side,
+// instead of standing at 0 km/h until it backs off; it never drives into the car.
+TEST(VehicleDriveCornerTest, ABusBrushingAStandingCarGoesOnPastIt) {
+    struct Car final : VehicleObstacles {
+        WorldBox box;
+        void overlapping(const WorldBox& bus, std::vector<VehicleObstacle>& out) const override {
+            if (overlaps(WorldShape{bus}, WorldShape{box})) out.push_back({1, box});
+        }
+    };
+    Car car;
+    // 1.8 m wide and 4.3 m long, facing the bus, its side 0.3 m inside the bus's left side.
+    car.box.center = {-1.25f - 0.9f + 0.3f, 0.7f, 20};
+    car.box.half[0] = 0.9f, car.box.half[1] = 0.7f, car.box.half[2] = 2.15f;
+    Engine e;
+    HeadlessHost h{e, 60};
+    e.service<VehicleKit>().addObstacles(car);
+    VehicleController* v = busBesideBlock(e, 30, 0, 10);  // the block far off to the right
+    v->setSpeed(15);
+    v->throttleInput = 0.3f;
+    bool stopped = false;
+    for (int f = 0; f < 60 * 8 && v->object().position().z < 40; ++f) {
+        h.runFrames(1);
+        stopped |= v->currentSpeed() < 1;
+        const auto* own = v->object().getComponent<BoxCollider>();
+        ASSERT_FALSE(overlaps(own->worldShape(), WorldShape{car.box})) << "into the car at frame " << f;
+    }
+    EXPECT_FALSE(stopped);
+    EXPECT_GE(v->object().position().z, 40) << "past the car";
+}
+
 // A bus whose side clips the corner of a kerb-high block by a little (the corner of a
 // junction, driving just right of the lane's middle) glances past it, pushed aside; one
 // that meets the block's face with most of its front stops as at a wall.
