@@ -210,16 +210,7 @@ void AudioOutput::updateContact() {
         scrapeSounding_ = false;
     }
     if (scraping) {
-        if (!scrapeVoice_) scrapeVoice_ = takeSource();
-        bool loops = false, waiting = false;
-        const ALuint buffer =
-            scrapeVoice_ && !scrapeSounding_ ? bufferFor(SoundClip{desc_.scrapeClip, 0}, loops, waiting) : 0;
-        if (buffer) {
-            alSourcei(scrapeVoice_, AL_BUFFER, static_cast<ALint>(buffer));
-            alSourcei(scrapeVoice_, AL_LOOPING, AL_TRUE);
-            alSourcePlay(scrapeVoice_);
-            scrapeSounding_ = true;
-        }
+        if (!scrapeSounding_) scrapeSounding_ = playOn(scrapeVoice_, {desc_.scrapeClip, 0}, true);
         if (scrapeSounding_) {
             const float speed = std::fabs(vehicle->currentSpeed());  // km/h
             alSourcef(scrapeVoice_, AL_GAIN, std::clamp(0.25f + speed / 50, 0.25f, 0.8f));
@@ -234,18 +225,28 @@ void AudioOutput::updateContact() {
     }
     if (!vehicle || vehicle->hits() == hitsHeard_) return;
     hitsHeard_ = vehicle->hits();
-    if (desc_.bumpClip.empty()) return;
-    if (!knockVoice_) knockVoice_ = takeSource();
-    bool loops = false, waiting = false;
-    const ALuint buffer = knockVoice_ ? bufferFor(SoundClip{desc_.bumpClip, desc_.bumpSeconds}, loops, waiting) : 0;
-    if (!buffer) return;
-    alSourceStop(knockVoice_);
-    alSourcei(knockVoice_, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcei(knockVoice_, AL_LOOPING, AL_FALSE);
     // 8 m/s (about 30 km/h) into a wall is as loud as the knock gets.
-    alSourcef(knockVoice_, AL_GAIN, std::clamp(vehicle->lastHitSpeed() / 8, 0.25f, 1.0f));
-    alSourcePlay(knockVoice_);
-    ++knocks_;
+    const float gain = std::clamp(vehicle->lastHitSpeed() / 8, 0.25f, 1.0f);
+    if (!desc_.bumpClip.empty() && playOn(knockVoice_, {desc_.bumpClip, desc_.bumpSeconds}, false, gain))
+        ++knocks_;
+}
+
+// Plays the clip from its start on the output's own voice (taken on first use), looping or
+// once, at this gain when one is given; false while there is no source to spare or the
+// clip has no samples yet.
+bool AudioOutput::playOn(unsigned int& voice, const SoundClip& clip, bool loop,
+                         std::optional<float> gain) {
+    if (!voice) voice = takeSource();
+    if (!voice) return false;
+    bool loops = false, waiting = false;
+    const ALuint buffer = bufferFor(clip, loops, waiting);
+    if (!buffer) return false;
+    alSourceStop(voice);
+    alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(voice, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    if (gain) alSourcef(voice, AL_GAIN, *gain);
+    alSourcePlay(voice);
+    return true;
 }
 
 void AudioOutput::updateEngine() {
@@ -257,15 +258,8 @@ void AudioOutput::updateEngine() {
         engineSounding_ = false;
         return;
     }
-    if (!engineVoice_) engineVoice_ = takeSource();
-    if (!engineVoice_) return;
     if (!engineSounding_) {
-        bool loops = false, waiting = false;
-        const ALuint buffer = bufferFor(SoundClip{desc_.engineClip, 0}, loops, waiting);
-        if (!buffer) return;
-        alSourcei(engineVoice_, AL_BUFFER, static_cast<ALint>(buffer));
-        alSourcei(engineVoice_, AL_LOOPING, AL_TRUE);
-        alSourcePlay(engineVoice_);
+        if (!playOn(engineVoice_, {desc_.engineClip, 0}, true)) return;
         engineSounding_ = true;
         enginePitch_ = 0.8f;
         engineGain_ = 0.3f;

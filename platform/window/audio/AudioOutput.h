@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,6 +95,8 @@ class AudioOutput {
     void start(Voice& voice, SoundSource& source);
     void updateEngine();
     void updateContact();
+    bool playOn(unsigned int& voice, const SoundClip& clip, bool loop,
+                std::optional<float> gain = {});
     unsigned int takeSource();
     void giveBack(unsigned int al);
 
