@@ -434,7 +434,10 @@ bool VehicleController::slideAlong(Body* body, Vec3& velocity, float& yaw, float
     }
     const float slide = along.length();
     if (slide < kStanding || slide < full * kSquareHit) return false;
-    const float kept = slidFor_ > 0 ? full : slide;
+    // Turning, the middle swings round the rear axle on top of the speed; that swing is no
+    // speed along the face, or a bus steered into a kerb would gain speed every frame.
+    const float kept = std::min(slidFor_ > 0 ? full : slide, std::fabs(speed_));
+    if (kept < kStanding) return false;
     along = along * (kept / slide);
     // The corner of the footprint deepest towards the faces met.
     Vec3 pivot = here;

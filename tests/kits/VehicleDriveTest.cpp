@@ -331,6 +331,24 @@ TEST(VehicleDriveCornerTest, ABusRubbingAKerbSteersAwayFromIt) {
     }
 }
 
+// Steered into a kerb it slides along, the bus gathers speed on the throttle no faster than
+// on the open road: turning, its middle swings round the rear axle, and that swing is not
+// speed along the kerb.
+TEST(VehicleDriveCornerTest, ABusSteeredIntoAKerbItSlidesAlongGainsNoExtraSpeed) {
+    auto speedAfter = [](bool kerb) {
+        Engine e;
+        HeadlessHost h{e, 60};
+        VehicleController* v = busBesideBlock(e, kerb ? 1.25f : 100.0f, 20, 400);
+        v->setSpeed(10);
+        v->throttleInput = 1;
+        v->steerInput = kerb ? 1.0f : 0.0f;
+        h.runSeconds(1.5);
+        return v->currentSpeed();
+    };
+    const float open = speedAfter(false);
+    EXPECT_LE(speedAfter(true), open + 0.1f) << "km/h after 1.5 s on the open road: " << open;
+}
+
 // A standing car (a kit obstacle, as the traffic's are) whose corner the bus's front brushes
 // in passing: the bus glances past it, pushed a little aside, or slides along its side,
 // instead of standing at 0 km/h until it backs off; it never drives into the car.
