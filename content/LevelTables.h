@@ -63,6 +63,7 @@ inline constexpr float kTurnWarningShortest = 30;
 inline constexpr float kSpeedWarningBefore = 40;  // before each speed camera
 inline constexpr float kDestinationBeforeEnd = 90;
 inline constexpr float kLevelEndBeforeStop = 15;
+inline constexpr float kStopBoxLength = 14;  // the box marked where the bus stands at the stop
 inline constexpr float kFailZoneAside = 30;  // off-road: left of the road's longest piece
 }  // namespace layout
 

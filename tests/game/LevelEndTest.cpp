@@ -144,7 +144,8 @@ TEST(LevelEndTest, AnUnknownBusIsNotPlacedAndTheTriggerStaysArmed) {
     run.host.runFrames(2);
 
     EXPECT_TRUE(run.levelEnd(mode::City, 2).getComponent<BoxCollider>()->enabled());
-    EXPECT_GT(Vec3::distance(bus.position(), gm.dumyPostions[2]->position()), 5.0f);
+    EXPECT_LT(Vec3::distance(bus.position(), run.levelEnd(mode::City, 2).position()), 0.05f)
+        << "left where it entered, not placed at the stop";
     run.seconds(7.1);
     EXPECT_TRUE(gm.doorBtn->activeSelf());
     for (SceneObject* group : gm.passengerPick) EXPECT_FALSE(group->activeSelf());
@@ -170,6 +171,26 @@ TEST(LevelEndTest, TheTrafficGoesAndOnlyThePlayerArrives) {
     run.arrive(mode::City, 0);
     EXPECT_EQ(run.engine.find(LevelEnd::kTrafficContainer), nullptr);
     EXPECT_TRUE(run.gm().blackTranstion->activeSelf());
+}
+
+// A bus that comes at the stop's box from beside the road (off-road at night, off the track)
+// and drives across it arrives as one that comes up the road does.
+TEST(LevelEndTest, ABusDrivingAcrossTheStopsBoxFromTheSideArrives) {
+    for (const int gameMode : {mode::City, mode::OffRoad}) {
+        SCOPED_TRACE(gameMode == mode::City ? "city" : "off-road");
+        StopRun run;
+        run.takeBus(gameMode, 2, 1);
+        GameManager& gm = run.gm();
+        const SceneObject& stop = *(gameMode == mode::City ? gm.dumyPostions : gm.dumyPostionsOffRoad)[2];
+        const Vec3 right = stop.rotation().rotate({1, 0, 0});
+        Body& body = *gm.kivoCars[1]->getComponent<Body>();
+        body.wakeUp();
+        for (float aside = 12; aside >= -12 && !gm.blackTranstion->activeSelf(); aside -= 0.5f) {
+            body.movePosition(stop.position() + right * aside);
+            run.host.runFrames(1);
+        }
+        EXPECT_TRUE(gm.blackTranstion->activeSelf()) << "no arrival";
+    }
 }
 
 // Driving into a failure zone shows the fail panel and nothing else: the engine runs on.
