@@ -5,6 +5,7 @@
 #include "Scripts/WheelSnowMarks.h"
 #include "content/GamePlayParts.h"
 #include "content/GamePlayTraffic.h"
+#include "content/LevelTables.h"
 #include "content/world/LevelWorld.h"
 #include "content/world/PropMotion.h"
 #include "content/world/Props.h"
@@ -185,10 +186,15 @@ void dressStop(SceneObject& stop, WorldLooks& looks) {
         pose = child.get();
         SceneObject& marking = addObject(stop, "StopMarking", pose->localPosition());
         marking.setLocalRotation(pose->localRotation());
+        // It glows at night, so that it is seen from beyond the headlights.
+        constexpr Color kGlow{0.9f, 0.75f, 0.2f, 1};
+        constexpr float kHalf = layout::kStopBoxLength / 2;
         for (float side : {-1.6f, 1.6f})
-            addPart(marking, "Edge", Kind::Box, {0.2f, 0.01f, 14}, p.sign, {side, 0.026f, 0});
-        for (float end : {-7.0f, 7.0f})
-            addPart(marking, "End", Kind::Box, {3.4f, 0.01f, 0.2f}, p.sign, {0, 0.026f, end});
+            looks.addNightLit(*addPart(marking, "Edge", Kind::Box, {0.2f, 0.01f, 2 * kHalf}, p.sign,
+                                       {side, 0.026f, 0}).getComponent<VisualShape>(), kGlow);
+        for (float end : {-kHalf, kHalf})
+            looks.addNightLit(*addPart(marking, "End", Kind::Box, {3.4f, 0.01f, 0.2f}, p.sign,
+                                       {0, 0.026f, end}).getComponent<VisualShape>(), kGlow);
         break;
     }
 }

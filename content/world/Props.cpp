@@ -16,6 +16,7 @@ using Kind = VisualShape::Kind;
 // Warm and softer than a lamp: a lit floor among dark walls, not a beacon.
 constexpr Color kWindowGlow{0.7f, 0.55f, 0.28f, 1};
 constexpr Color kLampGlow{1.0f, 0.85f, 0.55f, 1};
+constexpr Color kPanelGlow{0.45f, 0.55f, 0.7f, 1};
 constexpr Color kReflectorGlow{0.75f, 0.32f, 0.06f, 1};
 }  // namespace
 
@@ -53,6 +54,7 @@ void addStreetLight(SceneObject& parent, const Placed& at, WorldLooks& looks) {
     const auto& p = looks.palette();
     SceneObject& o = addObject(parent, "StreetLight", at.position, at.yaw);
     addShape(o, Kind::Box, {0.18f, at.size.y, 0.18f}, p.darkMetal, {0, at.size.y / 2, 0});
+    if (at.variant == 1) addSolid(o, {0, at.size.y / 2, 0}, {0.3f, at.size.y, 0.3f});
     // The arm reaches over the road (the object faces it).
     addPart(o, "Arm", Kind::Box, {0.12f, 0.12f, 1.8f}, p.darkMetal, {0, at.size.y - 0.1f, 0.9f});
     SceneObject& head = addPart(o, "Lamp", Kind::Box, {0.45f, 0.18f, 0.8f}, p.lamp,
@@ -121,11 +123,15 @@ void addShelter(SceneObject& parent, const Placed& at, WorldLooks& looks) {
     SceneObject& o = addObject(parent, "BusShelter", at.position, at.yaw);
     addShape(o, Kind::Box, {s.x + 0.3f, 0.12f, s.z + 0.2f}, p.metal, {0, s.y, 0});
     addSolid(o, {s.x / 4, s.y / 2, 0}, {s.x / 2, s.y, s.z});
-    addPart(o, "BackWall", Kind::Box, {0.06f, s.y - 0.3f, s.z}, p.glass, {s.x / 2, (s.y - 0.3f) / 2 + 0.15f, 0});
+    // Its walls are lit panels at night, seen from far off.
+    SceneObject& back = addPart(o, "BackWall", Kind::Box, {0.06f, s.y - 0.3f, s.z}, p.glass,
+                                {s.x / 2, (s.y - 0.3f) / 2 + 0.15f, 0});
+    looks.addNightLit(*back.getComponent<VisualShape>(), kPanelGlow);
     for (int side : {-1, 1}) {
-        addPart(o, side < 0 ? "SideWallBack" : "SideWallFront", Kind::Box,
-                {s.x, s.y - 0.3f, 0.06f}, p.glass,
-                {0, (s.y - 0.3f) / 2 + 0.15f, static_cast<float>(side) * s.z / 2});
+        SceneObject& wall = addPart(o, side < 0 ? "SideWallBack" : "SideWallFront", Kind::Box,
+                                    {s.x, s.y - 0.3f, 0.06f}, p.glass,
+                                    {0, (s.y - 0.3f) / 2 + 0.15f, static_cast<float>(side) * s.z / 2});
+        looks.addNightLit(*wall.getComponent<VisualShape>(), kPanelGlow);
     }
     addPart(o, "Bench", Kind::Box, {0.45f, 0.08f, s.z - 0.6f}, p.bark, {s.x / 2 - 0.35f, 0.45f, 0});
     SceneObject& sign = addPart(o, "StopSign", Kind::Cylinder, {0.08f, 2.6f, 0.08f}, p.darkMetal,

@@ -48,7 +48,7 @@ struct Terrain {
 
 struct WorldPlan {
     std::vector<Placed> buildings;  // variant = floors
-    std::vector<Placed> streetLights;
+    std::vector<Placed> streetLights;  // variant 1: standing free, solid itself
     std::vector<Placed> trafficLights;
     std::vector<Placed> trees;       // variant 0 broadleaf, 1 conifer
     std::vector<Placed> parkedCars;  // variant = paint
