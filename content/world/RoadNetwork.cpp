@@ -93,8 +93,10 @@ void addLights(RoadNetwork& net) {
             const Vec3 dir = (lane.to - lane.from).normalized();
             TrafficLightPlace light;
             light.stopLine = lane.to;
-            // On the pavement a little before the line, behind the block's cut corner.
-            light.position = lane.to - dir * (road::kCornerCut + 1.0f) + rightOf(dir) * (lane.width / 2 + 1.2f);
+            // On the pavement a little before the line, behind the block's cut corner (and
+            // short of the far one, on a block narrower than two cuts).
+            const float back = std::min(road::kCornerCut + 1.0f, Vec3::distance(lane.from, lane.to) / 2);
+            light.position = lane.to - dir * back + rightOf(dir) * (lane.width / 2 + 1.2f);
             light.yaw = std::atan2(-dir.x, -dir.z) * kDegreesPerRadian;
             light.lane = laneId;
             light.junction = static_cast<int>(j);

@@ -38,8 +38,11 @@ inline constexpr float kMouthSlant = 10.0f;
 inline constexpr float kMouthSlantAlong = 20.0f;
 // A block's corners at a junction are cut on the slant, this far along each kerb (more
 // than a pavement's width), so that a bus turning on full lock from lane to lane clears
-// them: its inner side sweeps about 3.3 m inside a square corner.
-inline constexpr float kCornerCut = 6.0f;
+// them (its inner side sweeps about 3.3 m inside a square corner), and one whose driver
+// begins the turn with the nose up to 2 m short of the crossing street meets the cut late
+// in the turn, at a slant it slides along. Less than two pavements' widths: the corner
+// building's own corner stays behind the cut.
+inline constexpr float kCornerCut = 8.0f;
 static_assert(kCornerCut >= kPavementWidth, "a cut corner takes the pavement's corner with it");
 }  // namespace road
 

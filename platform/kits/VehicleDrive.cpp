@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <variant>
 
 #include "platform/core/Engine.h"
@@ -43,8 +44,11 @@ constexpr float kSlideTurnRate = 180;
 constexpr float kSlideContact = 0.25f;
 // How far a step may be pushed aside to glance past a corner its side clips.
 constexpr float kMostGlance = 0.5f;
-// and the least speed at which it tries (m/s).
+// and the speed below which it only creeps off by millimetres (m/s).
 constexpr float kGlanceSpeed = 1.0f;
+// A slide goes on at any speed above this (m/s): a bus pulling away along a kerb it touches
+// slides along it from its first step.
+constexpr float kLeastSlide = 1e-3f;
 // The radius of a bus's rounded front and back corners on the ground plan (m).
 constexpr float kCornerRound = 0.6f;
 
@@ -382,10 +386,14 @@ void VehicleController::pushLoose(Vec3& velocity) {
 // with more of the front than that still stops it.
 bool VehicleController::glancePast(Body* body, Vec3& velocity, float yaw, float pitch, Vec3& next,
                                    float dt) {
-    // Only on running into something: a vehicle pressed against what stopped it, pulling
-    // away from a standstill, tries no glance each step.
-    if (!(dt > 0) || std::fabs(speed_) < kGlanceSpeed) return false;
-    if (blockingShapes_.empty()) return false;
+    if (!(dt > 0) || blockingShapes_.empty()) return false;
+    // Running into something, the step may be pushed by a glance's width. Creeping (pulling
+    // away from a standstill with the wheel turned towards a kerb it stands against), only
+    // by millimetres: the body eases off the kerb as the bus turns away from it, as a real
+    // one's overhang would pass over it, instead of standing there for good.
+    static constexpr float kRunning[] = {0.1f, 0.2f, 0.35f, kMostGlance};
+    static constexpr float kCreeping[] = {0.002f, 0.005f, 0.01f};
+    const bool creeping = std::fabs(speed_) < kGlanceSpeed;
     const Vec3 here = object().position();
     const Quat pose = Quat::euler(-pitch, yaw, 0);
     const Vec3 right = Quat::euler(0, yaw, 0).rotate({1, 0, 0});
@@ -396,7 +404,7 @@ bool VehicleController::glancePast(Body* body, Vec3& velocity, float yaw, float 
         side += Vec3::dot(flatOf(centre - here), right);
     }
     const float away = side > 0 ? -1.0f : 1.0f;
-    for (const float aside : {0.1f, 0.2f, 0.35f, kMostGlance}) {
+    for (const float aside : creeping ? std::span<const float>(kCreeping) : std::span<const float>(kRunning)) {
         const Vec3 to = next + right * (away * aside);
         if (!clearAt(body, to, pose)) continue;
         // The body carries the vehicle there in this step.
@@ -433,11 +441,11 @@ bool VehicleController::slideAlong(Body* body, Vec3& velocity, float& yaw, float
         if (Vec3::dot(along, flatFaceNormal(shape, here)) < -1e-4f) return false;
     }
     const float slide = along.length();
-    if (slide < kStanding || slide < full * kSquareHit) return false;
+    if (!(slide > kLeastSlide) || slide < full * kSquareHit) return false;
     // Turning, the middle swings round the rear axle on top of the speed; that swing is no
     // speed along the face, or a bus steered into a kerb would gain speed every frame.
     const float kept = std::min(slidFor_ > 0 ? full : slide, std::fabs(speed_));
-    if (kept < kStanding) return false;
+    if (!(kept > kLeastSlide)) return false;
     along = along * (kept / slide);
     // The corner of the footprint deepest towards the faces met.
     Vec3 pivot = here;
