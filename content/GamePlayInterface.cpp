@@ -182,7 +182,9 @@ void addMenus(GamePlayBuild& build, SceneObject& canvas) {
         stop.addComponent<Image>().color = {0.9f, 0.2f, 0.2f, 1};
         kit.stopMarker = &stop;
         SceneObject& arrow = map.addChild("Bus");
-        arrow.addComponent<LayoutRect>(Anchoring::box(0.5f, 0.5f, 0, 0, 56, 56));
+        // 60 m of ground from its tail to its point (the map shows 400 m in 200 units):
+        // longer, its point read as the bus, half a block ahead of it.
+        arrow.addComponent<LayoutRect>(Anchoring::box(0.5f, 0.5f, 0, 0, 30, 30));
         setSprite(arrow, "map_bus");
         kit.marker = &arrow;
         gm.miniMapRender.push_back(&map);

@@ -173,13 +173,11 @@ void pointer(C& c) {
 // The bus on the map: an arrow pointing the way it heads (up), dark-edged to stand out.
 // A narrow dart with a notch at its back, so that its point reads at a glance even when
 // small: a dark edge round a white fill.
+// The bus on the map: a plain pointed triangle, which reads its way at a glance even when
+// small (a dart's notch was read as its point).
 void mapBus(C& c) {
-    const auto dart = [&c](float tipY, float backY, float notchY, float halfWidth, Color k) {
-        c.triangle(0.5f, tipY, 0.5f - halfWidth, backY, 0.5f, notchY, k);
-        c.triangle(0.5f, tipY, 0.5f, notchY, 0.5f + halfWidth, backY, k);
-    };
-    dart(0.99f, 0.02f, 0.3f, 0.36f, {0.1f, 0.1f, 0.12f, 1});
-    dart(0.88f, 0.1f, 0.36f, 0.25f, {1, 1, 1, 1});
+    c.triangle(0.5f, 0.99f, 0.12f, 0.04f, 0.88f, 0.04f, {0.1f, 0.1f, 0.12f, 1});
+    c.triangle(0.5f, 0.86f, 0.22f, 0.12f, 0.78f, 0.12f, {1, 1, 1, 1});
 }
 
 void sun(C& c, float x, float y, float r) {
