@@ -254,7 +254,12 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
     prompt(gm.coinUi, at(0.5f, 1, 0, -680, 460, 100));
     // Where the route prompts show: the subtitles of the dispatch talk, heard as the bus
     // leaves the depot, are below it.
+    // It stays up while the bus is on the wrong side, often nose to nose with a car that
+    // stops it: see-through, so that car shows under it.
     prompt(build.wrongSideUi, routePrompt);
+    tint(build.wrongSideUi, {0.45f, 0.05f, 0.05f, 0.3f});
+    if (build.wrongSideUi)
+        for (const auto& c : build.wrongSideUi->children()) styleLabel(*c, kYellow);
     for (SceneObject* c : gm.comments) prompt(c, at(0.5f, 1, 0, -785, 640, 100));
     prompt(gm.txt, at(0.5f, 0, 0, 340, 640, 120));
 
