@@ -30,8 +30,7 @@ constexpr float kPixelsF = kPixels;
 void paintDot(Texture& t, float x, float y, float width, Texture::Rgb rgb) {
     const int cx = static_cast<int>(std::lround(x)), cy = static_cast<int>(std::lround(y));
     const int r = std::max(0, static_cast<int>(width / 2));
-    for (int dy = -r; dy <= r; ++dy)
-        for (int dx = -r; dx <= r; ++dx) t.setPixel(cx + dx, cy + dy, rgb);
+    t.fillRect(cx - r, cy - r, cx + r, cy + r, rgb);
 }
 
 // Paints the segment a-b, `width` pixels wide, in ground-plan coordinates mapped by `to`:
@@ -44,13 +43,10 @@ void paintLine(Texture& t, Vec3 a, Vec3 b, float width, Color colour, ToPixel to
     // paint make one rectangle, filled at once (most of a picture's painting).
     if (ax == bx || ay == by) {
         const int r = std::max(0, static_cast<int>(width / 2));
-        const int x0 = std::max(0, static_cast<int>(std::lround(std::min(ax, bx))) - r);
-        const int x1 = std::min(t.width - 1, static_cast<int>(std::lround(std::max(ax, bx))) + r);
-        const int y0 = std::max(0, static_cast<int>(std::lround(std::min(ay, by))) - r);
-        const int y1 = std::min(t.height - 1, static_cast<int>(std::lround(std::max(ay, by))) + r);
-        const Texture::Rgb rgb = Texture::toRgb(colour);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) t.setPixel(x, y, rgb);
+        t.fillRect(static_cast<int>(std::lround(std::min(ax, bx))) - r,
+                   static_cast<int>(std::lround(std::min(ay, by))) - r,
+                   static_cast<int>(std::lround(std::max(ax, bx))) + r,
+                   static_cast<int>(std::lround(std::max(ay, by))) + r, Texture::toRgb(colour));
         return;
     }
     // The stretch of the segment (0 to 1) inside the picture and the dots' reach round it.

@@ -35,8 +35,32 @@ void Texture::setPixel(int x, int y, Rgb value) {
 
 void Texture::fill(Color color) {
     const Rgb value = toRgb(color);
-    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-        std::copy(value.begin(), value.end(), rgb.begin() + static_cast<std::ptrdiff_t>(i));
+    // Whole pixels only; the first is written and the painted part copied onto the rest,
+    // doubling each time (a picture is filled each time a map is painted).
+    const std::size_t whole = rgb.size() - rgb.size() % 3;
+    if (whole == 0) return;
+    std::copy(value.begin(), value.end(), rgb.begin());
+    for (std::size_t done = 3; done < whole;) {
+        const std::size_t n = std::min(done, whole - done);
+        std::copy_n(rgb.begin(), n, rgb.begin() + static_cast<std::ptrdiff_t>(done));
+        done += n;
+    }
+}
+
+void Texture::fillRect(int x0, int y0, int x1, int y1, Rgb value) {
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, width - 1), y1 = std::min(y1, height - 1);
+    for (int y = y0; y <= y1; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        const std::size_t from = (row + static_cast<std::size_t>(x0)) * 3;
+        // Pixels not sized to match: only whole pixels within them are written.
+        const std::size_t to = std::min((row + static_cast<std::size_t>(x1) + 1) * 3,
+                                        rgb.size() - rgb.size() % 3);
+        for (std::size_t at = from; at < to; at += 3) {
+            rgb[at] = value[0];
+            rgb[at + 1] = value[1];
+            rgb[at + 2] = value[2];
+        }
     }
 }
 

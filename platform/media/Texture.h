@@ -37,6 +37,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
     // Ignored outside the image.
     void setPixel(int x, int y, Rgb value);
     void fill(Color color);
+    // Every pixel from (x0, y0) to (x1, y1), both included, that lies in the image: as
+    // setPixel on each of them, a row at a time.
+    void fillRect(int x0, int y0, int x1, int y1, Rgb value);
     // Whether any pixel is not black.
     bool anyLit() const;
 
