@@ -95,9 +95,18 @@ void PhysicsWorld::step(Ticks gameStep) {
 }
 
 void PhysicsWorld::moveBodies(float dt) {
-    for (Body* b : bodies_) {
-        if (b->object().activeInHierarchy()) b->integrate(dt);
+    // The bodies of every level are registered, few of them on active objects: those are
+    // listed again only when objects were switched or bodies came or went.
+    const std::uint64_t structure = engine_.structureVersion();
+    if (structure != activeBodiesStructure_ || version_ != activeBodiesVersion_) {
+        activeBodiesStructure_ = structure;
+        activeBodiesVersion_ = version_;
+        activeBodies_.clear();
+        for (Body* b : bodies_) {
+            if (b->object().activeInHierarchy()) activeBodies_.push_back(b);
+        }
     }
+    for (Body* b : activeBodies_) b->integrate(dt);
     // Loose things that were pushed, in the order they were woken; one that comes to rest
     // goes back among the fixed colliders. Few are ever awake at once.
     for (std::size_t i = 0; i < awakeLoose_.size();) {
@@ -232,38 +241,13 @@ int cellOf(float v) {
 
 void PhysicsWorld::FixedGrid::clear() {
     items.clear();
+    spans.clear();
     cells.clear();
     large.clear();
     marks.clear();
     denseWidth = denseDepth = 0;
     denseStart.clear();
     denseItems.clear();
-}
-
-// The cells flat, each cell's items in the order they were added, as in the map.
-void PhysicsWorld::FixedGrid::seal() {
-    if (cells.empty()) return;
-    int x0 = std::numeric_limits<int>::max(), z0 = x0, x1 = std::numeric_limits<int>::min(), z1 = x1;
-    for (const auto& [key, list] : cells) {
-        const int x = static_cast<int>(key >> 32), z = static_cast<int>(static_cast<unsigned>(key));
-        x0 = std::min(x0, x), x1 = std::max(x1, x), z0 = std::min(z0, z), z1 = std::max(z1, z);
-    }
-    const long long width = static_cast<long long>(x1) - x0 + 1, depth = static_cast<long long>(z1) - z0 + 1;
-    if (width * depth > kMostDenseCells) return;
-    denseX = x0, denseZ = z0;
-    denseWidth = static_cast<int>(width), denseDepth = static_cast<int>(depth);
-    std::vector<std::uint32_t> counts(static_cast<std::size_t>(width * depth) + 1, 0);
-    auto slot = [&](long long key) {
-        const int x = static_cast<int>(key >> 32), z = static_cast<int>(static_cast<unsigned>(key));
-        return static_cast<std::size_t>(x - x0) * static_cast<std::size_t>(depth) +
-               static_cast<std::size_t>(z - z0);
-    };
-    for (const auto& [key, list] : cells) counts[slot(key)] = static_cast<std::uint32_t>(list.size());
-    denseStart.assign(counts.size(), 0);
-    for (std::size_t k = 1; k < counts.size(); ++k) denseStart[k] = denseStart[k - 1] + counts[k - 1];
-    denseItems.resize(denseStart.back());
-    for (const auto& [key, list] : cells)
-        std::copy(list.begin(), list.end(), denseItems.begin() + denseStart[slot(key)]);
 }
 
 // Each fixed collider sits in every 16 m cell of the ground plan its bounds cover; the few
@@ -275,11 +259,51 @@ void PhysicsWorld::FixedGrid::add(const Candidate& c) {
         large.push_back(c);
         return;
     }
-    const auto index = static_cast<std::uint32_t>(items.size());
     items.push_back(c);
+    spans.push_back({x0, x1, z0, z1});
     marks.push_back(0);
-    for (int x = x0; x <= x1; ++x)
-        for (int z = z0; z <= z1; ++z) cells[cellKey(x, z)].push_back(index);
+}
+
+// Each cell's items in the order they were added. Laid out flat over the rectangle the
+// cells cover when it is small enough (one level's worth: counted, then filled, with no
+// list per cell), else in a map of the cells.
+void PhysicsWorld::FixedGrid::seal() {
+    if (spans.empty()) return;
+    int x0 = std::numeric_limits<int>::max(), z0 = x0, x1 = std::numeric_limits<int>::min(), z1 = x1;
+    for (const auto& [sx0, sx1, sz0, sz1] : spans) {
+        x0 = std::min(x0, sx0), x1 = std::max(x1, sx1), z0 = std::min(z0, sz0), z1 = std::max(z1, sz1);
+    }
+    const long long width = static_cast<long long>(x1) - x0 + 1, depth = static_cast<long long>(z1) - z0 + 1;
+    if (width * depth > kMostDenseCells) {
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            const auto& [sx0, sx1, sz0, sz1] = spans[i];
+            for (int x = sx0; x <= sx1; ++x)
+                for (int z = sz0; z <= sz1; ++z)
+                    cells[cellKey(x, z)].push_back(static_cast<std::uint32_t>(i));
+        }
+        return;
+    }
+    denseX = x0, denseZ = z0;
+    denseWidth = static_cast<int>(width), denseDepth = static_cast<int>(depth);
+    auto slot = [&](int x, int z) {
+        return static_cast<std::size_t>(x - x0) * static_cast<std::size_t>(depth) +
+               static_cast<std::size_t>(z - z0);
+    };
+    // Counted into denseStart[k + 1], summed into the starts, then each cell filled from its
+    // start on, items in the order they were added.
+    denseStart.assign(static_cast<std::size_t>(width * depth) + 1, 0);
+    for (const auto& [sx0, sx1, sz0, sz1] : spans)
+        for (int x = sx0; x <= sx1; ++x)
+            for (int z = sz0; z <= sz1; ++z) ++denseStart[slot(x, z) + 1];
+    for (std::size_t k = 1; k < denseStart.size(); ++k) denseStart[k] += denseStart[k - 1];
+    denseItems.resize(denseStart.back());
+    std::vector<std::uint32_t> next(denseStart.begin(), denseStart.end() - 1);
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const auto& [sx0, sx1, sz0, sz1] = spans[i];
+        for (int x = sx0; x <= sx1; ++x)
+            for (int z = sz0; z <= sz1; ++z)
+                denseItems[next[slot(x, z)]++] = static_cast<std::uint32_t>(i);
+    }
 }
 
 template <class F>

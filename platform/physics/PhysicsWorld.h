@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -97,6 +98,8 @@ class PhysicsWorld : public PhysicsStep {
     // Fixed colliders in cells of the ground plan, and the long ones apart.
     struct FixedGrid {
         std::vector<Candidate> items, large;
+        // The cells each item covers, x0, x1, z0, z1, as added; filed in seal().
+        std::vector<std::array<int, 4>> spans;
         std::unordered_map<long long, std::vector<std::uint32_t>> cells;
         // The same cells laid out flat over the rectangle they cover, when it is small
         // enough (one level's worth): the items of cell (x, z) are
@@ -108,7 +111,7 @@ class PhysicsWorld : public PhysicsStep {
         mutable std::uint32_t stamp = 0;
         void clear();
         void add(const Candidate& c);
-        void seal();  // after the last add
+        void seal();  // after the last add: files the items in their cells
         template <class F>
         void forRange(const Aabb& near, F visit) const;
     };
@@ -137,6 +140,12 @@ class PhysicsWorld : public PhysicsStep {
     std::vector<Pair> pairs_;  // overlapping trigger pairs after the last step, sorted
 
     std::uint64_t version_ = 0;  // grows with every registration and switch
+
+    // The bodies on active objects, in registration order, as of the structure and
+    // version seen.
+    std::vector<Body*> activeBodies_;
+    std::uint64_t activeBodiesStructure_ = ~std::uint64_t{0};
+    std::uint64_t activeBodiesVersion_ = ~std::uint64_t{0};
 
     // What takes part, looked at again only when an object was activated, deactivated or
     // marked for destruction, or a collider or body came, went or was switched.

@@ -149,6 +149,29 @@ TEST(TriggerRules, PairsAreFoundWhicheverAxisTheSceneIsLaidOutAlong) {
     }
 }
 
+// Volumes close together are filed in one flat grid; spread over kilometres both ways they
+// are filed cell by cell instead. Either way the same pairs fire.
+TEST(TriggerRules, PairsAreFoundHoweverFarApartTheVolumesLie) {
+    for (const float spacing : {10.0f, 3000.0f}) {
+        SCOPED_TRACE(spacing);
+        PhysicsFixture f;
+        const auto at = [&](int i) { return Vec3{spacing * i, 0, spacing * i}; };
+        f.load([&](Scene& s) {
+            for (int i = 0; i < 5; ++i) addZone(f.journal, s.createRoot("zone" + std::to_string(i)), at(i));
+            addCar(f.journal, s.createRoot("car"), at(3) + Vec3{0.3f, 0.3f, 0.3f});
+        });
+        f.step();
+        EXPECT_EQ(f.take(), (Journal{"zone3:enter:car", "car:enter:zone3"}));
+        f.object("car").setPosition(at(1) - Vec3{0.4f, 0, 0.4f});
+        f.step();
+        EXPECT_EQ(f.take(), (Journal{"zone3:exit:car", "car:exit:zone3", "zone1:enter:car",
+                                     "car:enter:zone1"}));
+        f.object("car").setPosition(at(4) + Vec3{spacing / 2, 0, 0});
+        f.step();
+        EXPECT_EQ(f.take(), (Journal{"zone1:exit:car", "car:exit:zone1"}));
+    }
+}
+
 TEST_F(TriggerEventTest, SwitchingAColliderOffAndOnWithinOneFrameEntersAgain) {
     load([&](Scene& s) {
         addZone(journal, s.createRoot("zone"), {0, 0, 0});
