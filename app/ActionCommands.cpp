@@ -152,7 +152,7 @@ Behaviour& controllerFor(Session& s, const std::string& operation) {
     for (const auto& root : scene->roots()) {
         forEachIn(*root, [&](const SceneObject& o) {
             for (const auto& c : o.components()) {
-                auto* b = dynamic_cast<Behaviour*>(c.get());
+                auto* b = c->asBehaviour();
                 if (!b) continue;
                 if (type.empty() ? b->typeInfo().findOperation(operation) != nullptr
                                  : b->typeName() == type) {

@@ -177,7 +177,7 @@ std::vector<Behaviour*> behavioursOfType(Engine& engine, std::string_view type,
     std::vector<Behaviour*> found;
     auto collect = [&](const SceneObject& o) {
         for (const auto& c : o.components()) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+            auto* b = c->asBehaviour();
             if (b && b->typeName() == type) found.push_back(b);
         }
     };

@@ -33,6 +33,8 @@ class Behaviour : public Component {
     virtual const TypeInfo& typeInfo() const;
     const std::string& typeName() const { return typeInfo().name(); }
 
+    Behaviour* asBehaviour() final { return this; }
+
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool created() const { return created_; }

@@ -4,6 +4,7 @@
 
 namespace bd {
 
+class Behaviour;
 class Engine;
 class SceneObject;
 
@@ -19,6 +20,9 @@ class Component {
     SceneObject& object() const { return *object_; }
     Engine& engine() const;
     const Lifetime& lifetime() const { return lifetime_; }
+
+    // This component as a behaviour, or null: cheaper than a dynamic cast.
+    virtual Behaviour* asBehaviour() { return nullptr; }
 
     template <class T>
     Handle<T> handleAs() {

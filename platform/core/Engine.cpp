@@ -42,7 +42,7 @@ std::vector<SceneObject*> subtreeOf(SceneObject& root) {
 std::vector<Behaviour*> behavioursOf(const SceneObject& object) {
     std::vector<Behaviour*> found;
     for (const auto& c : object.components()) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) found.push_back(b);
+        if (auto* b = c->asBehaviour()) found.push_back(b);
     }
     return found;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -128,10 +129,25 @@ T& SceneObject::addComponent(Args&&... args) {
     return component;
 }
 
+// The component as a T, or null. Searches of the scene ask this of every component of
+// thousands of objects, and a failed dynamic cast walks the whole class tree: a final
+// class is matched by its exact type and a behaviour by its own answer instead.
+template <class T>
+T* componentAs(Component* c) {
+    if (!c) return nullptr;  // an entry already gone while its object is torn down
+    if constexpr (std::is_same_v<T, Behaviour>) {
+        return c->asBehaviour();
+    } else if constexpr (std::is_final_v<T>) {
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+
 template <class T>
 T* SceneObject::getComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = componentAs<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -140,7 +156,7 @@ template <class T>
 std::vector<T*> SceneObject::getComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        if (auto* t = componentAs<T>(c.get())) found.push_back(t);
     }
     return found;
 }

@@ -18,7 +18,7 @@ class SceneObject;
 // moves its kinematic body, so that its trigger volume meets what it passes. It does not
 // walk into solid colliders (buildings, the parked buses, props): it slides along them, and
 // a walk to a point behind one ends where the figure stands against it.
-class CharacterWalker : public Behaviour {
+class CharacterWalker final : public Behaviour {
   public:
     float walkSpeed = 1.4f;  // metres per second, walking to a point
     bool playerControlled = true;

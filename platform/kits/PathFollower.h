@@ -11,7 +11,7 @@ namespace bd {
 // The waypoint kit's follower: while enabled, walks its object through the waypoints once,
 // at its speed, and stands at the last one. The waypoints are positions in the frame of the
 // object's parent, so a path laid out beside a bus moves with the bus.
-class PathFollower : public Behaviour {
+class PathFollower final : public Behaviour {
   public:
     std::vector<Vec3> waypoints;
     float speed = 1.2f;  // metres per second

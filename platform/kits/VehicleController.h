@@ -27,7 +27,7 @@ class SceneObject;
 // does to the body (zeroing its velocity, damping it, making it kinematic) is read back as
 // the vehicle's speed at the next frame. The active player vehicle also reads the player's
 // driving controls (Input::drive()) and the lights key.
-class VehicleController : public Behaviour {
+class VehicleController final : public Behaviour {
   public:
     // The kit's settings for this vehicle.
     bool isPlayerVehicle = true;

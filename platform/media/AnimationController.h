@@ -13,7 +13,7 @@ namespace bd {
 // Drives an object's animation: a set of named bool parameters and the state it plays.
 // There are no clips; the game only switches parameters and states and reads them back.
 // A disabled controller holds its pose.
-class AnimationController : public Component, public EnabledFlag {
+class AnimationController final : public Component, public EnabledFlag {
   public:
     AnimationController() = default;
     explicit AnimationController(std::string initialState) : state_(std::move(initialState)) {}

@@ -10,7 +10,7 @@ namespace bd {
 // light (the sun, the moon) shines along its object's forward axis everywhere; a point
 // light all round and a spot light in a cone along its forward axis (headlights, street
 // lamps), both fading out at `range` metres.
-class Light : public Component, public EnabledFlag {
+class Light final : public Component, public EnabledFlag {
   public:
     enum class Type { Directional, Point, Spot };
 

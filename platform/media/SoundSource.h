@@ -16,7 +16,7 @@ namespace bd {
 // Emits "sound-play" (object path, clip name) when it starts or restarts, and
 // "sound-stop" when it is stopped, when its clip runs out, and when its object is
 // deactivated while it plays. A source that goes with its destroyed object ends silently.
-class SoundSource : public Behaviour {
+class SoundSource final : public Behaviour {
   public:
     SoundSource() = default;
     explicit SoundSource(SoundClip clipToPlay, bool looping = false)

@@ -17,7 +17,7 @@ class Material;
 // texture) times `tint`. The window's renderer and the headless capture draw the same
 // shapes; an object without one is not drawn. Shapes of the same kind and material are
 // drawn together, so a level of many boxes costs few draw calls.
-class VisualShape : public Component, public EnabledFlag {
+class VisualShape final : public Component, public EnabledFlag {
   public:
     enum class Kind : std::uint8_t {
         Box,         // size = full extents

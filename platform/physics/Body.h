@@ -13,7 +13,7 @@ class PhysicsWorld;
 // A physics body: what makes a collider (on its object or below it) take part in trigger
 // events, and what moves an object by its velocity. The game mostly stops bodies: zero the
 // velocity, raise the damping, make it kinematic or put it to sleep.
-class Body : public Component {
+class Body final : public Component {
   public:
     // World space; angular velocity in degrees per second about each world axis.
     Vec3 velocity;

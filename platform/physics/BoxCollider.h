@@ -5,7 +5,7 @@
 namespace bd {
 
 // An oriented box: `size` along the object's own axes, `center` in the object's frame.
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
   public:
     BoxCollider() = default;
     BoxCollider(Vec3 localCenter, Vec3 boxSize) : center(localCenter), size(boxSize) {}

@@ -18,7 +18,7 @@ class PhysicsWorld;
 // off walls, and once it lies still it sleeps where it came to rest. Its box is the
 // BoxCollider on its object (added before this). It never takes part in trigger events,
 // awake or asleep: a knocked cone is not a bus entering a volume.
-class LooseBody : public Component {
+class LooseBody final : public Component {
   public:
     float mass = 5;         // kg
     float friction = 0.5f;  // sliding on the ground and on what pushes it

@@ -5,7 +5,7 @@
 namespace bd {
 
 // A sphere around `center`, given in the object's frame.
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
   public:
     SphereCollider() = default;
     SphereCollider(Vec3 localCenter, float sphereRadius)

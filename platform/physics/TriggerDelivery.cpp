@@ -14,7 +14,7 @@ namespace {
 void collectReceivers(SceneObject& object, std::vector<Handle<Behaviour>>& out) {
     if (!object.activeInHierarchy()) return;
     for (const auto& c : object.components()) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->created()) {
+        if (auto* b = c->asBehaviour(); b && b->created()) {
             out.push_back(b->handleAs<Behaviour>());
         }
     }

@@ -18,7 +18,7 @@ struct WheelHit {
 // A wheel that asks the world what lies under it: a ray from the wheel's centre along its
 // object's down axis, as far as the tyre plus the suspension can reach. It is no shape of
 // its own, so it takes part in neither triggers nor ray casts.
-class WheelCollider : public Component {
+class WheelCollider final : public Component {
   public:
     WheelCollider() = default;
     WheelCollider(float wheelRadius, float travel)

@@ -10,7 +10,7 @@ namespace bd {
 
 // A label. Emits "label" (object path, new text) whenever its text changes; setting the
 // text it already shows is no change.
-class Text : public Component {
+class Text final : public Component {
   public:
     Text() = default;
     explicit Text(std::string initial) : text_(std::move(initial)) {}
