@@ -25,6 +25,7 @@ const WorldShape& Collider::placedShape() const {
         placedLocal_ = local;
         placedShape_ = worldShape();
         placedBounds_ = boundsOf(placedShape_);
+        placedFinite_ = isFinite(placedBounds_);
     }
     return placedShape_;
 }

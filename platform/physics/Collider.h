@@ -84,6 +84,7 @@ class Collider : public Component {
     mutable LocalShape placedLocal_;
     mutable WorldShape placedShape_;
     mutable Aabb placedBounds_;
+    mutable bool placedFinite_ = false;  // every number of placedBounds_ is finite
 };
 
 }  // namespace bd

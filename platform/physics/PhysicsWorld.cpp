@@ -173,9 +173,8 @@ void PhysicsWorld::gatherCandidates() {
     partition();
     movers_.clear();
     for (const Participant& p : moving_) {
-        const Aabb& bounds = p.collider->placedBounds();
-        if (shapeUsable(*p.collider, bounds))
-            movers_.push_back({bounds, &p.collider->placedShape(), p.collider, p.body});
+        if (const WorldShape* shape = usablePlacement(*p.collider))
+            movers_.push_back({p.collider->placedBounds_, shape, p.collider, p.body});
     }
     // Fixed colliders are watched: while no watched pose was written none of them moved,
     // and only a few are looked at per step for a change of size or of trigger.
@@ -203,15 +202,16 @@ void PhysicsWorld::checkFixed(Fixed& f) {
     fixedDirty_ = true;
 }
 
-bool PhysicsWorld::shapeUsable(Collider& collider, const Aabb& bounds) const {
-    if (isFinite(bounds)) return true;
+const WorldShape* PhysicsWorld::usablePlacement(Collider& collider) const {
+    const WorldShape& shape = collider.placedShape();
+    if (collider.placedFinite_) return &shape;
     if (!collider.warnedPose_) {
         collider.warnedPose_ = true;
         engine_.log().warning("Collider on " + collider.object().path() +
                               " has a position or size that is not a finite number; it is "
                               "left out of physics");
     }
-    return false;
+    return nullptr;
 }
 
 
@@ -221,9 +221,9 @@ void PhysicsWorld::sortFixed() {
     sortedVersion_ = seenVersion_;
     for (FixedGrid* grid : {&fixedAll_, &fixedTriggers_}) grid->clear();
     for (const Fixed& f : fixed_) {
-        if (!shapeUsable(*f.collider, f.collider->placedBounds())) continue;
-        const Candidate c{f.collider->placedBounds(), &f.collider->placedShape(), f.collider,
-                          nullptr};
+        const WorldShape* shape = usablePlacement(*f.collider);
+        if (!shape) continue;
+        const Candidate c{f.collider->placedBounds_, shape, f.collider, nullptr};
         fixedAll_.add(c);
         if (c.collider->isTrigger) fixedTriggers_.add(c);
     }
@@ -481,9 +481,9 @@ bool PhysicsWorld::castRay(Vec3 origin, Vec3 direction, float maxDistance, Layer
         if ((layerMask & (LayerMask{1} << c->layer)) == 0) return;
         // A fixed collider as the last step placed it, rejected by its bounds first.
         if (fixed && bounded && !fixed->bounds.overlaps(reach)) return;
-        const WorldShape& shape = fixed ? *fixed->shape : c->placedShape();
-        if (!fixed && !shapeUsable(*c, c->placedBounds())) return;
-        const auto contact = intersectRay(shape, origin, dir, maxDistance);
+        const WorldShape* shape = fixed ? fixed->shape : usablePlacement(*c);
+        if (!shape) return;
+        const auto contact = intersectRay(*shape, origin, dir, maxDistance);
         if (!contact) return;
         // Equal distances go to the earlier collider, so the answer never depends on the
         // order of the registration list.
@@ -508,9 +508,11 @@ void PhysicsWorld::overlapSolids(const WorldShape& shape, const Body* ignore,
     const std::size_t first = out.size();
     visitNear(bounds, [&](Collider& c, const Body* body, const Candidate* fixed) {
         if (c.isTrigger || (ignore && body == ignore)) return;
-        const Aabb& other = fixed ? fixed->bounds : c.placedBounds();
-        if (!isFinite(other) || !bounds.overlaps(other)) return;
-        if (!overlaps(shape, fixed ? *fixed->shape : c.placedShape())) return;
+        // A fixed one was filed only with finite bounds.
+        const WorldShape* placed = fixed ? fixed->shape : &c.placedShape();
+        if (!fixed && !c.placedFinite_) return;
+        if (!bounds.overlaps(fixed ? fixed->bounds : c.placedBounds_)) return;
+        if (!overlaps(shape, *placed)) return;
         out.push_back(&c);
     });
     std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),

@@ -128,7 +128,9 @@ class PhysicsWorld : public PhysicsStep {
     bool sortedFresh() const;
     void collectEvents();
     void deliverEvents();
-    bool shapeUsable(Collider& collider, const Aabb& bounds) const;
+    // The collider's shape placed as of now, or null (with a warning, once) when its pose or
+    // size is not a finite number; its bounds are then the collider's placedBounds_.
+    const WorldShape* usablePlacement(Collider& collider) const;
     bool layerUsable(Collider& collider) const;
 
     Engine& engine_;
