@@ -47,9 +47,28 @@ SceneObject* SceneObject::findDescendant(std::string_view name) const {
     return nullptr;
 }
 
+// The world pose in one walk up the chain of parents, with the same sums and products as
+// position() and rotation() would make apart: asking the parent for each would walk the
+// chain again at every step up.
+void SceneObject::worldPose(Vec3& position, Quat& rotation) const {
+    if (!parent_) {
+        position = localPosition_;
+        rotation = localRotation_;
+        return;
+    }
+    Vec3 parentPosition;
+    Quat parentRotation;
+    parent_->worldPose(parentPosition, parentRotation);
+    position = parentPosition + parentRotation.rotate(localPosition_);
+    rotation = parentRotation * localRotation_;
+}
+
 Vec3 SceneObject::position() const {
-    return parent_ ? parent_->position() + parent_->rotation().rotate(localPosition_)
-                   : localPosition_;
+    if (!parent_) return localPosition_;
+    Vec3 parentPosition;
+    Quat parentRotation;
+    parent_->worldPose(parentPosition, parentRotation);
+    return parentPosition + parentRotation.rotate(localPosition_);
 }
 
 Quat SceneObject::rotation() const {
@@ -73,8 +92,14 @@ void SceneObject::noteWatchedPoseWrite() {
 
 void SceneObject::setPosition(Vec3 world) {
     notePoseWrite();
-    localPosition_ =
-        parent_ ? parent_->rotation().inverse().rotate(world - parent_->position()) : world;
+    if (!parent_) {
+        localPosition_ = world;
+        return;
+    }
+    Vec3 parentPosition;
+    Quat parentRotation;
+    parent_->worldPose(parentPosition, parentRotation);
+    localPosition_ = parentRotation.inverse().rotate(world - parentPosition);
 }
 
 void SceneObject::setRotation(Quat world) {

@@ -94,6 +94,7 @@ class SceneObject {
         if (poseWatched_) noteWatchedPoseWrite();
     }
     void noteWatchedPoseWrite();
+    void worldPose(Vec3& position, Quat& rotation) const;
     void attachBehaviour(Behaviour& behaviour, bool wantsUpdate, bool wantsLateUpdate);
 
     Engine* engine_;
