@@ -505,8 +505,13 @@ std::vector<KeepClear> keepClearOf(const LevelLayout& level) {
     const RoutePath road(level.route);
     const RoutePath::Pose end = road.at(road.length());
     // The stop's shelter, its marker and its waiting figures stand on the right; the bus
-    // stops on the road itself, which roads keep clear anyway.
-    return {{besideRoute(end, 7).position, 9}, {besideRoute(road.at(road.length() - 8), 6).position, 5}};
+    // stops on the road itself, which roads keep clear anyway. The stop's camera looks
+    // back at the door from 17 m ahead of the bus and 7 m to its right: no lamp or tree
+    // stands on the pavement between.
+    const Vec3 ahead = yawRotation(end.yaw).rotate({0, 0, 1});
+    return {{besideRoute(end, 7).position, 9},
+            {besideRoute(road.at(road.length() - 8), 6).position, 5},
+            {besideRoute(end, 5.5f).position + ahead * 12, 6}};
 }
 
 WorldPlan planCityWorld(const LevelLayout& level, const RoadNetwork& net) {
