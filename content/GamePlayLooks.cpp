@@ -42,8 +42,11 @@ void dressBus(SceneObject& bus, Material* paint, WorldLooks& looks, bool drivabl
     if (drivable) looks.addNightShaded(*body.getComponent<VisualShape>());
     addPart(body, "Skirt", Kind::Box, {kBusSize.x - 0.05f, 0.4f, kBusSize.z - 0.1f}, p.darkMetal,
             {0, -1.3f, 0});
-    addPart(body, "Roof", Kind::Box, {kBusSize.x - 0.3f, 0.2f, kBusSize.z - 1}, p.metal,
-            {0, 1.35f, 0});
+    // The chase camera looks down on the driven bus's roof: in its paint, it shows the
+    // bus's outline against the road, at night too.
+    SceneObject& roof = addPart(body, "Roof", Kind::Box, {kBusSize.x - 0.3f, 0.2f, kBusSize.z - 1},
+                                drivable ? paint : p.metal, {0, 1.35f, 0});
+    if (drivable) looks.addNightShaded(*roof.getComponent<VisualShape>());
     // Side windows from behind the door to the back, and the windscreen.
     SceneObject& windows = addPart(body, "Windows", Kind::Box, {kBusSize.x + 0.06f, 1.0f, 9.6f},
                                    p.glass, {0, 0.45f, -0.9f});

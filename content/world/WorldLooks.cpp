@@ -160,8 +160,11 @@ void WorldLooks::addNightLit(VisualShape& shape, Color glow) {
 }
 
 namespace {
+// The driven bus keeps more of its paint at night than the world round it: its own lamps
+// and the street's catch it, and a driver judges its corners against the kerbs and cars.
+constexpr float kBusAtNight = 0.45f;
 Color shadeFor(WeatherShow weather) {
-    const float f = weather == WeatherShow::Night ? kNightShade : 1.0f;
+    const float f = weather == WeatherShow::Night ? kBusAtNight : 1.0f;
     return {f, f, f, 1};
 }
 }  // namespace

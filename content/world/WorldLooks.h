@@ -66,7 +66,7 @@ class WorldLooks : public Behaviour {
     // A shape that glows at night with this light (windows, lamps, headlights).
     void addNightLit(VisualShape& shape, Color glow);
     // A shape whose own material the weather leaves alone (a bus's chosen paint) but which
-    // darkens at night like the world around it.
+    // darkens at night, less than the world around it (kBusAtNight).
     void addNightShaded(VisualShape& shape);
     // A light that shines at night only (street lamps).
     void addNightLight(Light& light);
