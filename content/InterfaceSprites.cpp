@@ -173,11 +173,15 @@ void pointer(C& c) {
 // The bus on the map: an arrow pointing the way it heads (up), dark-edged to stand out.
 // A narrow dart with a notch at its back, so that its point reads at a glance even when
 // small: a dark edge round a white fill.
-// The bus on the map: a plain pointed triangle, which reads its way at a glance even when
-// small (a dart's notch was read as its point).
+// The bus on the map: an arrow, a head on a stem, which reads its way at a glance even when
+// small. A dart's notch was read as its point, and a plain triangle, nearly as wide as
+// long, was read as pointing any of three ways.
 void mapBus(C& c) {
-    c.triangle(0.5f, 0.99f, 0.12f, 0.04f, 0.88f, 0.04f, {0.1f, 0.1f, 0.12f, 1});
-    c.triangle(0.5f, 0.86f, 0.22f, 0.12f, 0.78f, 0.12f, {1, 1, 1, 1});
+    const Color edge{0.1f, 0.1f, 0.12f, 1};
+    c.triangle(0.5f, 0.99f, 0.16f, 0.5f, 0.84f, 0.5f, edge);
+    c.rect(0.36f, 0.02f, 0.64f, 0.56f, edge);
+    c.triangle(0.5f, 0.89f, 0.25f, 0.55f, 0.75f, 0.55f, kWhite);
+    c.rect(0.44f, 0.08f, 0.56f, 0.58f, kWhite);
 }
 
 void sun(C& c, float x, float y, float r) {
