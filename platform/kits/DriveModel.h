@@ -15,9 +15,9 @@ struct DriveSpec {
     float rollingResistance = 0.12f;     // m/s²
     float dragAtTopSpeed = 0.6f;         // m/s² of air drag and engine braking at top speed
     float wheelbase = 6.0f;              // metres, front axle to rear
-    float steerLockAtRest = 35;          // the front wheels' lock standing still
+    float steerLockAtRest = 45;          // the front wheels' lock standing still (a city bus's)
     float maxCornering = 3.9f;           // m/s² of sideways pull that full lock may give (0.4 g)
-    float steerRate = 120;               // degrees per second the wheels turn at most
+    float steerRate = 150;               // degrees per second the wheels turn at most
     float rollPerLateralG = 5;           // degrees of body roll per g of cornering
     float maxRoll = 6;
 };

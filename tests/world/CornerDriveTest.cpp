@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,9 +19,10 @@
 namespace bd::test {
 namespace {
 
-// A driver on the keys turns right about where the crossing street begins, on full lock,
-// moving or from a standstill, in the lane's middle or close by its kerb, and lets the
-// wheel come back once the bus faces along the crossing street. At every right turn of
+// A driver on the keys turns right about where the crossing street begins, up to 4 m into
+// it, moving or from a standstill, in the lane's middle or close by its kerb: the wheel
+// comes to full lock in 0.94 s as a held key brings it (the default pace), and back once
+// the bus faces along the crossing street. At every right turn of
 // every city route, among the level's own block solids, the bus comes round into it,
 // sliding along a kerb if it must, instead of standing against the corner.
 TEST(CityCorners, ARightTurnBegunAboutWhereTheCrossingStreetBeginsComesRound) {
@@ -29,7 +31,8 @@ TEST(CityCorners, ARightTurnBegunAboutWhereTheCrossingStreetBeginsComesRound) {
         float aside;   // right of the lane's middle: 0.45 leaves 5 cm to the kerb
         float kmh;
     };
-    const Start starts[] = {{0, 0, 8}, {2, 0.45f, 8}, {0, 0.45f, 0}, {-2, 0.45f, 0}, {-2, 0, 0}};
+    const Start starts[] = {{0, 0, 8},  {2, 0.45f, 8}, {0, 0.45f, 0}, {-2, 0.45f, 0},
+                            {-2, 0, 0}, {4, 0, 4},     {4, 0.45f, 8}};
     const auto& rows = cityLevelLayouts();
     for (std::size_t n = 0; n < rows.size(); ++n) {
         const LevelLayout& row = rows[n];
@@ -69,10 +72,11 @@ TEST(CityCorners, ARightTurnBegunAboutWhereTheCrossingStreetBeginsComesRound) {
                 e.start();
                 bus->setSpeed(start.kmh);
                 bus->throttleInput = start.kmh == 0 ? 0.3f : 0.15f;
-                bus->steerInput = 1;
                 const auto heading = [&] { return bus->object().rotation().rotate({0, 0, 1}); };
+                bool round = false;
                 for (int frame = 0; frame < 12 * 60; ++frame) {
-                    if (Vec3::dot(heading(), exit) > std::cos(10 / kDegreesPerRadian)) bus->steerInput = 0;
+                    round = round || Vec3::dot(heading(), exit) > std::cos(10 / kDegreesPerRadian);
+                    bus->steerInput = round ? 0.0f : std::min(1.0f, static_cast<float>(frame) / (0.94f * 60));
                     h.runFrames(1);
                 }
                 EXPECT_GT(Vec3::dot(heading(), exit), std::cos(25 / kDegreesPerRadian)) << "along the crossing street";
