@@ -219,8 +219,10 @@ void WorldLooks::show(WeatherShow weather) {
         // Wheels have churned the track down to the dirt: it shows the way, brown on white.
         p.dirt->color = towards(p.dirt->color, kSnow, 0.3f);
         for (Material* m : {p.asphalt, p.depot}) m->color = towards(m->color, kSnow, 0.55f);
-        for (Material* m : {p.leaves, p.needles, p.rock, p.kerb})
-            m->color = towards(m->color, kSnow, 0.45f);
+        for (Material* m : {p.leaves, p.needles, p.kerb}) m->color = towards(m->color, kSnow, 0.45f);
+        // Rocks keep most of their grey: snow-pale, they vanished against the white ground,
+        // and a driver met them unseen.
+        p.rock->color = towards(p.rock->color, kSnow, 0.15f);
     }
     const bool night = weather == WeatherShow::Night;
     for (auto& [shape, glow] : nightLit_) {
