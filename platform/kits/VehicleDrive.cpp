@@ -39,6 +39,11 @@ constexpr float kGroundStep = 0.3f;
 // that meets a kerb at a slant comes round along it over a few tenths of a second, not in
 // one step.
 constexpr float kSlideTurnRate = 180;
+// and no further than this for each metre it slides (degrees), as a bus's nose pressed along
+// a kerb comes round only as it rolls on: at walking pace the full rate swung a bus 20
+// degrees in half a second against a kerb or a car, with the wheel straight, and its driver
+// took that for the steering going on turning after the key was let go.
+constexpr float kSlideTurnPerMetre = 12;
 // A slide this soon after the last one goes on along the same contact: its speed into the
 // face was lost when it met it (seconds).
 constexpr float kSlideContact = 0.25f;
@@ -466,7 +471,7 @@ bool VehicleController::slideAlong(Body* body, Vec3& velocity, float& yaw, float
     }
     // The nose along the slide, or the tail when reversing.
     const Vec3 nose = along * ((speed_ < 0 ? -1.0f : 1.0f) / kept);
-    const float most = kSlideTurnRate * dt;
+    const float most = std::min(kSlideTurnRate, kSlideTurnPerMetre * kept) * dt;
     const float turn =
         std::clamp(std::remainder(std::atan2(nose.x, nose.z) * kDegreesPerRadian - yaw, 360.0f), -most, most);
     const float was = object().rotation().yaw();

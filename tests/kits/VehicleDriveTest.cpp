@@ -188,27 +188,28 @@ TEST(VehicleDriveKerbTest, AHitOnAKerbSlidesAlongItByTheAngleOfTheHit) {
             h.runFrames(1);
         }
         ASSERT_TRUE(v->blocked());
+        // The speed into the face goes in the step of the hit.
+        const float kept = v->currentSpeed() / before;
         const Vec3 at = v->object().position();
         auto nose = [&] { return v->object().position() + v->object().rotation().rotate({0, 0, 6}); };
         const Vec3 noseAt = nose();
-        // A slide brings the heading round over a few tenths of a second, not in the
-        // frame of the hit.
+        // A slide brings the heading round as the bus rolls on, over most of a second at
+        // this speed, not in the frame of the hit.
         EXPECT_NEAR(v->object().rotation().yaw(), hit.degrees, 3.5f);
-        h.runSeconds(0.5f);
+        constexpr float kAfter = 1;  // seconds
+        h.runSeconds(kAfter);
         EXPECT_FALSE(inside(*v, *kerb));
         if (hit.keptAtMost == 0) {
             EXPECT_EQ(v->currentSpeed(), 0);
             EXPECT_LT(Vec3::distance(v->object().position(), at), 0.01f);
             continue;
         }
-        // Half a second of coasting costs at most 0.6 m/s² of it.
-        const float kept = (v->currentSpeed() + 0.5f * 0.6f * 3.6f) / before;
         EXPECT_GE(kept, hit.keptAtLeast);
         EXPECT_LE(kept, hit.keptAtMost + 0.02f);
         // Turned along the face and rolling along it, clear of it: the heading came round
         // about the corner that met the face, so the nose, not the middle, went on along it.
         EXPECT_NEAR(v->object().rotation().yaw(), 0, 2);
-        EXPECT_GT(nose().z - noseAt.z, 0.4f * before / 3.6f * 0.5f);
+        EXPECT_GT(nose().z - noseAt.z, 0.4f * before / 3.6f * kAfter);
         EXPECT_LE(v->object().position().x + 1.25f, 10);
     }
 }
