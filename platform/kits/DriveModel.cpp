@@ -75,15 +75,21 @@ float steerTarget(const DriveSpec& spec, float input, float speed, float sensiti
     return shapeSteering(input, sensitivity) * steerLock(spec, std::fabs(speed));
 }
 
-float followSteering(float held, float input, float sensitivity, float dt) {
+float followSteering(float held, float input, float sensitivity, float speed, float dt) {
     const float target = std::isfinite(input) ? std::clamp(input, -1.0f, 1.0f) : 0.0f;
     const float from = std::isfinite(held) ? std::clamp(held, -1.0f, 1.0f) : 0.0f;
     if (!(dt > 0)) return from;
     const float s = std::clamp(std::isfinite(sensitivity) ? sensitivity : 0.4f, 0.1f, 1.0f);
     const float toFull = 1.2f + (0.25f - 1.2f) * (s - 0.1f) / 0.9f;  // seconds
-    // Out from the centre at the sensitivity's pace; back towards it (or across it) faster.
+    // Out from the centre at the sensitivity's pace; across it, to the other side, three
+    // times as fast. Let go, it comes back as a wheel centres itself: three times as fast
+    // from 30 km/h, slower the slower the bus, half as fast near a standstill, where a
+    // driver turning into a junction in a few holds of the key keeps his lock between them.
     const bool outwards = target * from >= 0 && std::fabs(target) > std::fabs(from);
-    const float step = dt / toFull * (outwards ? 1.0f : 3.0f);
+    constexpr float kCentresFully = 30 / 3.6f, kLeastCentring = 1 / 6.0f;
+    const float v = std::isfinite(speed) ? std::fabs(speed) : 0.0f;
+    const float back = target == 0 ? 3 * std::clamp(v / kCentresFully, kLeastCentring, 1.0f) : 3.0f;
+    const float step = dt / toFull * (outwards ? 1.0f : back);
     return std::clamp(target, from - step, from + step);
 }
 

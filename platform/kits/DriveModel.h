@@ -51,9 +51,11 @@ float steerTarget(const DriveSpec& spec, float input, float speed, float sensiti
 
 // The player's steering a step later, turned from `held` towards `input` (-1 to 1): keys
 // give all or nothing, so the steering comes in at a pace the sensitivity (0.1 to 1) sets,
-// full in 1.2 s at the gentlest and 0.25 s at the quickest, and goes back towards the
-// centre three times as fast. A tap turns the wheel a little, a held key to full lock.
-float followSteering(float held, float input, float sensitivity, float dt);
+// full in 1.2 s at the gentlest and 0.25 s at the quickest, and goes across the centre
+// three times as fast. Let go, it comes back three times as fast at 30 km/h (`speed`, m/s)
+// and more, down to half as fast near a standstill. A tap turns the wheel a little, a held
+// key to full lock.
+float followSteering(float held, float input, float sensitivity, float speed, float dt);
 
 // Yaw rate (degrees per second) of a vehicle at this speed with its front wheels at this
 // angle: v / wheelbase * tan(angle).

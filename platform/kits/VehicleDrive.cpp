@@ -114,7 +114,7 @@ VehicleController::Controls VehicleController::gatherControls(float dt) {
         c.pedals.throttle = std::max(c.pedals.throttle, unit(in.throttle));
         c.pedals.brake = std::max(c.pedals.brake, unit(in.brake));
         c.pedals.handbrake = std::max(c.pedals.handbrake, unit(in.handbrake));
-        playerSteer_ = followSteering(playerSteer_, shapeSteering(in.steer, sensitivity), sensitivity, dt);
+        playerSteer_ = followSteering(playerSteer_, shapeSteering(in.steer, sensitivity), sensitivity, speed_, dt);
         if (c.steer == 0) c.steer = playerSteer_;
     }
     return c;

@@ -99,33 +99,36 @@ TEST(DriveModel, SteeringInputIsShapedBySensitivityAndFullInputIsFullLock) {
     EXPECT_FLOAT_EQ(steerTarget(spec, 3, 0, 0.5f), lock);
 }
 
-// A key held for `seconds` from `held`, then what the steering has come to.
-float holdKey(float held, float key, float sensitivity, float seconds) {
-    for (float t = 0; t < seconds - kDt / 2; t += kDt) held = followSteering(held, key, sensitivity, kDt);
+// A key held for `seconds` from `held` at `kmh`, then what the steering has come to.
+float holdKey(float held, float key, float sensitivity, float seconds, float kmh) {
+    for (float t = 0; t < seconds - kDt / 2; t += kDt)
+        held = followSteering(held, key, sensitivity, kmh / 3.6f, kDt);
     return held;
 }
 
 TEST(DriveModel, KeysBringTheSteeringInAtTheSensitivitysPaceAndLetItGoFaster) {
     struct Case {
         const char* what;
-        float from, key, sensitivity, seconds, low, high;
+        float from, key, sensitivity, seconds, kmh, low, high;
     };
     const Case cases[] = {
-        {"a tap, at the default", 0, 1, 0.35f, 0.2f, 0.15f, 0.25f},
-        {"held, at the default: full within a second", 0, 1, 0.35f, 1.0f, 1, 1},
-        {"a tap, at the gentlest", 0, -1, 0.1f, 0.2f, -0.2f, -0.14f},
-        {"a tap, at the quickest: near full", 0, 1, 1.0f, 0.2f, 0.75f, 0.85f},
-        {"let go from full: back in a third of the time", 1, 0, 0.35f, 0.33f, 0, 0.05f},
-        {"the other key from full: across the centre fast", 1, -1, 0.35f, 0.33f, -0.05f, 0.05f},
-        {"a stray value is clamped", 0, 5, 1.0f, 1.0f, 1, 1},
-        {"no value lets go", 0.5f, NAN, 0.35f, 1.0f, 0, 0},
+        {"a tap, at the default", 0, 1, 0.35f, 0.2f, 20, 0.15f, 0.25f},
+        {"held, at the default: full within a second", 0, 1, 0.35f, 1.0f, 20, 1, 1},
+        {"a tap, at the gentlest", 0, -1, 0.1f, 0.2f, 20, -0.2f, -0.14f},
+        {"a tap, at the quickest: near full", 0, 1, 1.0f, 0.2f, 20, 0.75f, 0.85f},
+        {"let go from full at 30 km/h: back in a third of the time", 1, 0, 0.35f, 0.33f, 30, 0, 0.05f},
+        {"let go from full at 10 km/h: back in the time it took", 1, 0, 0.35f, 0.5f, 10, 0.4f, 0.55f},
+        {"let go from full at a crawl: most of it kept for a while", 1, 0, 0.35f, 0.5f, 2, 0.7f, 0.8f},
+        {"the other key from full at a crawl: across the centre fast", 1, -1, 0.35f, 0.33f, 2, -0.05f, 0.05f},
+        {"a stray value is clamped", 0, 5, 1.0f, 1.0f, 20, 1, 1},
+        {"no value lets go", 0.5f, NAN, 0.35f, 1.0f, 30, 0, 0},
     };
     for (const Case& c : cases) {
-        const float got = holdKey(c.from, c.key, c.sensitivity, c.seconds);
+        const float got = holdKey(c.from, c.key, c.sensitivity, c.seconds, c.kmh);
         EXPECT_GE(got, c.low) << c.what;
         EXPECT_LE(got, c.high) << c.what;
     }
-    EXPECT_EQ(followSteering(0.3f, 1, 0.35f, 0), 0.3f) << "no time, no change";
+    EXPECT_EQ(followSteering(0.3f, 1, 0.35f, 5, 0), 0.3f) << "no time, no change";
 }
 
 TEST(DriveModel, TheBodyLeansOutOfTheTurnWithinItsLimit) {

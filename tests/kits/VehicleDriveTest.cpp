@@ -512,7 +512,8 @@ TEST_F(VehicleDriveTest, ThePlayersControlsDriveTheActiveBus) {
 
 // The arrow keys give all or nothing: a tap turns the wheels a little, a held key to full
 // lock, at the pace the steering setting gives, and a key held twice as long turns them
-// twice as far; let go, they come back as fast as the wheel drawn on the screen.
+// twice as far; let go, they come back as the wheel drawn on the screen does, slowly at a
+// crawl and fast at speed.
 TEST_F(VehicleDriveTest, AnArrowKeyTappedTurnsTheWheelsALittleAndHeldToFullLock) {
     load();
     const float lock = steerLock(bus->handling, 0);
@@ -525,9 +526,15 @@ TEST_F(VehicleDriveTest, AnArrowKeyTappedTurnsTheWheelsALittleAndHeldToFullLock)
     EXPECT_NEAR(bus->wheelAngle(), 2 * tapped, 0.15f * tapped) << "held twice as long";
     host.runSeconds(1.3);
     EXPECT_NEAR(bus->wheelAngle(), lock, 0.1f) << "held";
+    // Let go while pulling away from a standstill, the wheel centres itself only slowly;
+    // at speed, fast; the wheels follow the drawn wheel either way.
     engine.input().setDrive({0.3f, 0, 0, 0, false});
     host.runSeconds(0.35);
-    EXPECT_NEAR(bus->wheelAngle(), 0, 0.1f) << "let go, pulling away";
+    EXPECT_GT(bus->wheelAngle(), 0.6f * lock) << "let go, pulling away";
+    EXPECT_NEAR(bus->wheelAngle(), bus->playerSteering() * lock, 0.5f) << "as the drawn wheel";
+    bus->setSpeed(40);
+    host.runSeconds(0.5);
+    EXPECT_NEAR(bus->wheelAngle(), 0, 0.1f) << "let go at 40 km/h";
     EXPECT_EQ(bus->playerSteering(), 0) << "as the drawn wheel";
     bus->setSpeed(0);
     engine.service<VehicleKit>().setSteeringSensitivity(1);
