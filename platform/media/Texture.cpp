@@ -50,6 +50,9 @@ void Texture::fill(Color color) {
 void Texture::fillRect(int x0, int y0, int x1, int y1, Rgb value) {
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);
     x1 = std::min(x1, width - 1), y1 = std::min(y1, height - 1);
+    // Wholly off the picture (or its corners swapped): nothing. A negative x1 would wrap
+    // round to the picture's end below.
+    if (x0 > x1 || y0 > y1) return;
     for (int y = y0; y <= y1; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         const std::size_t from = (row + static_cast<std::size_t>(x0)) * 3;

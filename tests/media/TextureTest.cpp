@@ -39,7 +39,9 @@ TEST(TextureTest, AFilledRectangleSetsThePixelsThatSettingEachOneWould) {
         {"one pixel", 4, 0, 4, 0, 0},
         {"over every edge", -3, -2, 9, 7, 0},
         {"past the right edge", 3, 1, 12, 1, 0},
-        {"wholly outside", 6, 0, 9, 3, 0},
+        {"wholly outside, right", 6, 0, 9, 3, 0},
+        {"wholly outside, left", -9, 0, -2, 3, 0},
+        {"wholly outside, above and below", 1, -5, 3, -1, 0},
         {"corners swapped", 3, 2, 1, 1, 0},
         {"pixels cut short by hand", 0, 0, 4, 3, 38},
     };
