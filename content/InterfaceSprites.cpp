@@ -170,10 +170,7 @@ void pointer(C& c) {
     c.circle(0.5f, 0.8f, 0.08f, kWhite);
 }
 
-// The bus on the map: an arrow pointing the way it heads (up), dark-edged to stand out.
-// A narrow dart with a notch at its back, so that its point reads at a glance even when
-// small: a dark edge round a white fill.
-// The bus on the map: an arrow, a head on a stem, which reads its way at a glance even when
+// The bus on the map: an arrow pointing the way it heads (up), a head on a stem, which reads its way at a glance even when
 // small. A dart's notch was read as its point, and a plain triangle, nearly as wide as
 // long, was read as pointing any of three ways.
 void mapBus(C& c) {

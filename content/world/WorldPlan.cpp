@@ -616,10 +616,9 @@ WorldPlan planOffRoadWorld(const LevelLayout& level, const RoadNetwork& net) {
     const RoutePath road(level.route);
     const RoutePath::Pose shelter = besideRoute(road.at(road.length() - 8), 5.0f);
     plan.shelters.push_back({shelter.position, shelter.yaw, {1.6f, 2.7f, 4}, 1});
-    // A lamp across the track from the stop's box lights it at night; out here it stands
-    // free, so it is solid itself (variant 1).
-    const RoutePath::Pose box = besideRoute(road.at(road.length() - layout::kLevelEndBeforeStop),
-                                            -(road::kTrackWidth / 2 + 3.5f));
+    // A lamp across the track from the middle of the stop's box marks it at night; out here
+    // it stands free, so it is solid itself (variant 1).
+    const RoutePath::Pose box = besideRoute(road.at(road.length()), -(road::kTrackWidth / 2 + 3.5f));
     plan.streetLights.push_back({box.position, box.yaw + 90, {0.3f, 7, 0.3f}, 1});
     // Cones mark both edges of the track where it leaves the depot.
     for (float s = 8; s <= 56 && s < road.length() - 20; s += 12) {

@@ -101,8 +101,8 @@ class PhysicsWorld : public PhysicsStep {
         // The cells each item covers, x0, x1, z0, z1, as added; filed in seal().
         std::vector<std::array<int, 4>> spans;
         std::unordered_map<long long, std::vector<std::uint32_t>> cells;
-        // The same cells laid out flat over the rectangle they cover, when it is small
-        // enough (one level's worth): the items of cell (x, z) are
+        // Instead of the map, when the rectangle the cells cover is small enough (one
+        // level's worth), the cells laid out flat over it: the items of cell (x, z) are
         // denseItems[denseStart[k] .. denseStart[k + 1]) with k = (x - denseX) * denseDepth
         // + (z - denseZ). Looked up without hashing.
         int denseX = 0, denseZ = 0, denseWidth = 0, denseDepth = 0;

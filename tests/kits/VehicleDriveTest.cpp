@@ -346,8 +346,9 @@ TEST(VehicleDriveCornerTest, ABusSteeredIntoAKerbItSlidesAlongGainsNoExtraSpeed)
         h.runSeconds(1.5);
         return v->currentSpeed();
     };
-    const float open = speedAfter(false);
-    EXPECT_LE(speedAfter(true), open + 0.1f) << "km/h after 1.5 s on the open road: " << open;
+    const float open = speedAfter(false), kerb = speedAfter(true);
+    EXPECT_LE(kerb, open + 0.1f) << "km/h after 1.5 s on the open road: " << open;
+    EXPECT_GT(kerb, open - 2) << "still sliding along the kerb, not held by it";
 }
 
 // A standing car (a kit obstacle, as the traffic's are) whose corner the bus's front brushes
