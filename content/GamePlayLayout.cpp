@@ -183,12 +183,12 @@ void dialog(SceneObject* panel, float width, float height) {
 }
 
 // A prompt above the controls: a dark pill with its line in white.
-void prompt(SceneObject* panel, const Anchoring& where) {
+void prompt(SceneObject* panel, const Anchoring& where, Color text = kWhite) {
     if (!panel) return;
     place(*panel, where);
     for (const auto& c : panel->children()) {
         place(*c, filling(10));
-        styleLabel(*c, kWhite);
+        styleLabel(*c, text);
     }
 }
 
@@ -256,10 +256,8 @@ void layOutGamePlay(GamePlayBuild& build, SceneObject& canvas) {
     // leaves the depot, are below it.
     // It stays up while the bus is on the wrong side, often nose to nose with a car that
     // stops it: see-through, so that car shows under it.
-    prompt(build.wrongSideUi, routePrompt);
+    prompt(build.wrongSideUi, routePrompt, kYellow);
     tint(build.wrongSideUi, {0.45f, 0.05f, 0.05f, 0.3f});
-    if (build.wrongSideUi)
-        for (const auto& c : build.wrongSideUi->children()) styleLabel(*c, kYellow);
     for (SceneObject* c : gm.comments) prompt(c, at(0.5f, 1, 0, -785, 640, 100));
     prompt(gm.txt, at(0.5f, 0, 0, 340, 640, 120));
 

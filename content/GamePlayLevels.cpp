@@ -152,15 +152,15 @@ void addStop(SceneObject& root, const ModeLists& lists, const LevelLayout& level
     // The level ends as the bus comes up to the stop, or wherever it drives onto the stop's
     // box (centred on where the bus is placed): a player who comes at the box from beside
     // the road, as off-road at night, arrives there too.
-    const float from = layout::kLevelEndBeforeStop + kAcrossRoad.z / 2;
-    const float to = -layout::kStopBoxLength / 2;
-    const RoutePath::Pose trigger = road.at(road.length() - (from + to) / 2);
+    const float before = layout::kLevelEndBeforeStop + kAcrossRoad.z / 2;
+    const float past = layout::kStopBoxLength / 2;
+    const RoutePath::Pose trigger = road.at(road.length() - (before - past) / 2);
     const RoutePath::Pose shelter = besideRoute(end, 5);
     lists.poses[static_cast<std::size_t>(index)] =
         &addObject(stop, entryName(lists.poseField, index), end.position, end.yaw);
     lists.ends[static_cast<std::size_t>(index)] =
         &addTriggerVolume(stop, entryName(lists.endField, index), "Untagged", trigger.position,
-                          trigger.yaw, {kAcrossRoad.x, kAcrossRoad.y, from - to});
+                          trigger.yaw, {kAcrossRoad.x, kAcrossRoad.y, before + past});
     SceneObject& particle =
         addObject(stop, entryName(lists.particleField, index), shelter.position, shelter.yaw);
     addEffect(particle, true);

@@ -191,13 +191,13 @@ void dressStop(SceneObject& stop, WorldLooks& looks) {
         marking.setLocalRotation(pose->localRotation());
         // It glows at night, so that it is seen from beyond the headlights.
         constexpr Color kGlow{0.9f, 0.75f, 0.2f, 1};
+        const auto line = [&](const char* name, Vec3 size, Vec3 at) {
+            looks.addNightLit(*addPart(marking, name, Kind::Box, size, p.sign, at).getComponent<VisualShape>(),
+                              kGlow);
+        };
         constexpr float kHalf = layout::kStopBoxLength / 2;
-        for (float side : {-1.6f, 1.6f})
-            looks.addNightLit(*addPart(marking, "Edge", Kind::Box, {0.2f, 0.01f, 2 * kHalf}, p.sign,
-                                       {side, 0.026f, 0}).getComponent<VisualShape>(), kGlow);
-        for (float end : {-kHalf, kHalf})
-            looks.addNightLit(*addPart(marking, "End", Kind::Box, {3.4f, 0.01f, 0.2f}, p.sign,
-                                       {0, 0.026f, end}).getComponent<VisualShape>(), kGlow);
+        for (float side : {-1.6f, 1.6f}) line("Edge", {0.2f, 0.01f, 2 * kHalf}, {side, 0.026f, 0});
+        for (float end : {-kHalf, kHalf}) line("End", {3.4f, 0.01f, 0.2f}, {0, 0.026f, end});
         break;
     }
 }

@@ -170,9 +170,9 @@ void pointer(C& c) {
     c.circle(0.5f, 0.8f, 0.08f, kWhite);
 }
 
-// The bus on the map: an arrow pointing the way it heads (up), a head on a stem, which reads its way at a glance even when
-// small. A dart's notch was read as its point, and a plain triangle, nearly as wide as
-// long, was read as pointing any of three ways.
+// The bus on the map: an arrow pointing the way it heads (up), a head on a stem, which
+// reads its way at a glance even when small. A dart's notch was read as its point, and a
+// plain triangle, nearly as wide as long, was read as pointing any of three ways.
 void mapBus(C& c) {
     const Color edge{0.1f, 0.1f, 0.12f, 1};
     c.triangle(0.5f, 0.99f, 0.16f, 0.5f, 0.84f, 0.5f, edge);
